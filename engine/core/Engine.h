@@ -1,0 +1,85 @@
+#pragma once
+// Engine: the headless, deterministic engine stand-in that hosts the game.
+//
+// Time only moves when Step(dt) is called. One frame runs, in this order:
+//   1. Input hooks (the platform's input dispatch)
+//   2. Update hooks (the game's per-frame update event)
+//   3. routines        4. tweens        5. delayed actions
+//   6. MainThreadQueue hooks (work handed over by worker threads)
+//   7. deferred destruction of scene objects (the one point where objects leave)
+// The window front-end and the headless driver both call Step; nothing else advances time.
+//
+// There is one current engine per process (Engine::Get), set by the constructor: the game's
+// named singletons reach the engine through it. Tests build their own engine; subsystems
+// can also be built alone.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/FrameTime.h"
+#include "engine/core/ObjectRegistry.h"
+
+namespace orbix {
+
+class Resources;
+
+enum class FramePhase { Input = 0, Update = 1, MainThreadQueue = 2 };
+
+struct EngineConfig {
+  std::filesystem::path resourceDir;  // build/resources
+  std::filesystem::path dataDir;      // the persistent data folder
+  std::shared_ptr<Clock> clock;       // null: the system clock
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine currently hosting the game. Asserts when there is none.
+  static Engine& Get();
+  static Engine* TryGet();
+
+  // Runs one frame of dt seconds (unscaled; the time scale applies inside).
+  void Step(float dt);
+
+  const FrameTime& Time() const { return _time; }
+  void SetTimeScale(float scale) { _time.timeScale = scale; }
+  Clock& GetClock() { return *_clock; }
+  const std::filesystem::path& DataDir() const { return _config.dataDir; }
+
+  ObjectRegistry& Registry() { return _registry; }
+  Resources& Res() { return *_resources; }
+
+  using Hook = std::function<void()>;
+  // Hooks run in the order added; removing one while hooks run is safe.
+  uint64_t AddHook(FramePhase phase, Hook hook);
+  void RemoveHook(uint64_t id);
+
+ private:
+  struct HookEntry {
+    uint64_t id;
+    FramePhase phase;
+    Hook hook;
+    bool removed;
+  };
+  void RunHooks(FramePhase phase);
+
+  EngineConfig _config;
+  std::shared_ptr<Clock> _clock;
+  FrameTime _time;
+  ObjectRegistry _registry;
+  std::unique_ptr<Resources> _resources;
+  std::vector<HookEntry> _hooks;
+  std::vector<HookEntry> _pendingHooks;
+  bool _runningHooks = false;
+  uint64_t _nextHookId = 1;
+};
+
+}  // namespace orbix

@@ -1,0 +1,43 @@
+# Shared by the scripts: the Debian packages the build needs, and their installation.
+# shellcheck shell=bash
+ORBIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+ORBIX_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  zlib1g-dev libssl-dev libsqlite3-dev libpcre2-dev
+  nlohmann-json3-dev libfmt-dev libglm-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+orbix_missing_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  echo "${missing[@]}"
+}
+
+# Installs what is missing when run as root; otherwise prints the command and stops.
+orbix_install() {
+  local missing
+  missing=$(orbix_missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: $missing"
+    export DEBIAN_FRONTEND=noninteractive
+    # shellcheck disable=SC2086
+    apt-get install -y --no-install-recommends $missing || {
+      apt-get update && apt-get install -y --no-install-recommends $missing; } || return 1
+  else
+    echo "Missing Debian packages. Run:"
+    echo "  sudo apt-get install -y $missing"
+    return 1
+  fi
+}
+
+# Configures and builds one preset. The job count follows the machine.
+orbix_build() {
+  local preset="$1"
+  cmake --preset "$preset" -S "$ORBIX_ROOT" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+}
