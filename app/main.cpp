@@ -1,6 +1,10 @@
-#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("orbix: start-up not wired yet");
-  return 0;
+#include "app/CommandLine.h"
+#include "app/OrbixApp.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return orbix::OrbixApp::Run(orbix::CommandLine::Parse(args));
 }

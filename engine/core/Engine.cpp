@@ -2,7 +2,16 @@
 
 #include <cassert>
 
+#include "engine/audio/AudioKit.h"
+#include "engine/core/Singleton.h"
+#include "engine/routine/RoutineManager.h"
+#include "engine/timer/DelayedActions.h"
+#include "engine/ui/UIManager.h"
+#include "engine/events/EventBus.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Storage.h"
+#include "engine/tween/TweenManager.h"
 
 namespace orbix {
 namespace {
@@ -12,10 +21,30 @@ Engine* gCurrent = nullptr;
 Engine::Engine(EngineConfig config) : _config(std::move(config)) {
   _clock = _config.clock ? _config.clock : std::make_shared<SystemClock>();
   _resources = std::make_unique<Resources>(_config.resourceDir);
+  _storage = std::make_unique<Storage>(_config.dataDir);
+  _events = std::make_unique<EventBus>();
+  _scene = std::make_unique<Scene>(_registry);
+  _tweens = std::make_unique<TweenManager>(_registry);
+  _routines = std::make_unique<RoutineManager>(_registry, &_time);
+  _delayed = std::make_unique<DelayedActions>(_registry, &_time);
+  _audio = std::make_unique<AudioKit>();
+  _ui = std::make_unique<UIManager>(*_scene, *_tweens, *_events, *_delayed, *_audio);
+  _ui->SetScreenSize(_screen.width, _screen.height);
   gCurrent = this;
 }
 
 Engine::~Engine() {
+  // The game's services live on this engine's scene and storage: end them first.
+  DestroySingletons();
+  // The scene goes first: components' destroy hooks may still kill their tweens and routines.
+  _ui.reset();
+  _scene.reset();
+  _delayed.reset();
+  _routines.reset();
+  _tweens.reset();
+  _audio.reset();
+  _events.reset();
+  _storage.reset();
   if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -34,9 +63,19 @@ void Engine::Step(float dt) {
   _time.time += _time.deltaTime;
   ++_time.frameCount;
 
+  _scene->RunStarts();
   RunHooks(FramePhase::Input);
   RunHooks(FramePhase::Update);
+  _routines->Step(_time);
+  _tweens->Step(_time);
+  _delayed->Step(_time);
   RunHooks(FramePhase::MainThreadQueue);
+  _scene->FlushDestroyed();
+}
+
+void Engine::SetScreen(ScreenInfo screen) {
+  _screen = screen;
+  _ui->SetScreenSize(screen.width, screen.height);
 }
 
 uint64_t Engine::AddHook(FramePhase phase, Hook hook) {

@@ -2,6 +2,7 @@
 // Engine: the headless, deterministic engine stand-in that hosts the game.
 //
 // Time only moves when Step(dt) is called. One frame runs, in this order:
+//   0. Start of components added since the last frame
 //   1. Input hooks (the platform's input dispatch)
 //   2. Update hooks (the game's per-frame update event)
 //   3. routines        4. tweens        5. delayed actions
@@ -22,12 +23,28 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/ObjectRegistry.h"
+#include "engine/events/Multicast.h"
 
 namespace orbix {
 
 class Resources;
+class Scene;
+class EventBus;
+class TweenManager;
+class RoutineManager;
+class DelayedActions;
+class AudioKit;
+class UIManager;
+class Storage;
 
 enum class FramePhase { Input = 0, Update = 1, MainThreadQueue = 2 };
+
+// The display as the game sees it: pixels and dots per inch. Headless runs use a phone.
+struct ScreenInfo {
+  int width = 1080;
+  int height = 1920;
+  float dpi = 420.0f;
+};
 
 struct EngineConfig {
   std::filesystem::path resourceDir;  // build/resources
@@ -56,6 +73,30 @@ class Engine {
 
   ObjectRegistry& Registry() { return _registry; }
   Resources& Res() { return *_resources; }
+  Scene& GetScene() { return *_scene; }
+  EventBus& Events() { return *_events; }
+  TweenManager& Tweens() { return *_tweens; }
+  RoutineManager& Routines() { return *_routines; }
+  DelayedActions& Delayed() { return *_delayed; }
+  AudioKit& Audio() { return *_audio; }
+  UIManager& UI() { return *_ui; }
+  Storage& GetStorage() { return *_storage; }
+
+  const ScreenInfo& Screen() const { return _screen; }
+  void SetScreen(ScreenInfo screen);
+  // Frame pacing the game asks for; the window front-end honours them, headless ignores.
+  int TargetFrameRate() const { return _targetFrameRate; }
+  void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+  int VSyncCount() const { return _vSyncCount; }
+  void SetVSyncCount(int count) { _vSyncCount = count; }
+
+  // Application life cycle, raised by the platform (window or driver).
+  Multicast<bool> ApplicationFocus;
+  Multicast<bool> ApplicationPause;
+  Multicast<> ApplicationQuit;
+  void SendApplicationFocus(bool hasFocus) { ApplicationFocus.Invoke(hasFocus); }
+  void SendApplicationPause(bool paused) { ApplicationPause.Invoke(paused); }
+  void SendApplicationQuit() { ApplicationQuit.Invoke(); }
 
   using Hook = std::function<void()>;
   // Hooks run in the order added; removing one while hooks run is safe.
@@ -76,6 +117,17 @@ class Engine {
   FrameTime _time;
   ObjectRegistry _registry;
   std::unique_ptr<Resources> _resources;
+  std::unique_ptr<Storage> _storage;
+  std::unique_ptr<EventBus> _events;
+  std::unique_ptr<Scene> _scene;
+  std::unique_ptr<TweenManager> _tweens;
+  std::unique_ptr<RoutineManager> _routines;
+  std::unique_ptr<DelayedActions> _delayed;
+  std::unique_ptr<AudioKit> _audio;
+  std::unique_ptr<UIManager> _ui;
+  ScreenInfo _screen;
+  int _targetFrameRate = 60;
+  int _vSyncCount = 0;
   std::vector<HookEntry> _hooks;
   std::vector<HookEntry> _pendingHooks;
   bool _runningHooks = false;

@@ -3,9 +3,11 @@
 //
 // A component lives exactly as long as its owner object (or until removed); it has its own
 // ObjectId so tweens, routines and delayed actions can be bound to it and go quiet when it
-// is gone. Hooks run on the main thread: Awake when added, OnEnable/OnDisable when the
+// is gone. Hooks run on the main thread: Awake when added, Start once before the first
+// frame in which it is active and enabled (Scene::RunStarts), OnEnable/OnDisable when the
 // object's active-in-hierarchy state or the component's enabled flag changes, OnDestroy
-// at the frame's destruction point, OnMessage for named messages (native-to-game calls).
+// when it or its object is destroyed (its id stops resolving right after; the memory goes
+// at the frame's flush), OnMessage for named messages (native-to-game calls).
 
 #include <string_view>
 
@@ -30,9 +32,12 @@ class Component {
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
+  // True from the moment it (or its object) is destroyed; the memory stays until the flush.
+  bool IsDestroyed() const { return _removed; }
 
  protected:
   virtual void Awake() {}
+  virtual void Start() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -44,6 +49,10 @@ class Component {
   SceneObject* _owner = nullptr;
   ObjectId _id;
   bool _enabled = true;
+  bool _removed = false;
+  bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+  bool _started = false;
+  bool _startQueued = false;
 };
 
 }  // namespace orbix

@@ -4,12 +4,15 @@
 // Objects are created and destroyed only through Scene. The parent owns its children;
 // everyone else keeps the ObjectId and resolves it through Scene::Find. Destroy is deferred
 // to the end of the frame (Scene::FlushDestroyed), so no handler ever sees a half-removed
-// subtree; a destroyed object is inactive at once and its id stops resolving at the flush.
+// subtree: a destroyed object is inactive at once, its ids (and its components' ids) stop
+// resolving once its OnDestroy hooks have run, and it stays in its parent's Children() with
+// IsDestroyed() true until the flush frees it. Walking Children() or Components() while
+// destroying is therefore safe; Find and the component lookups skip destroyed entries.
 //
 // Transform: local position, rotation (quaternion) and scale relative to the parent.
 // Euler angles are degrees applied z, then x, then y (rotation = Ry * Rx * Rz), the
-// convention the game's data is written in. UI nodes are scene objects too: they carry a
-// RectTransform component beside the plain transform.
+// convention the game's data is written in (engine/scene/Euler.h). UI nodes are scene
+// objects too: they carry a RectTransform component beside the plain transform.
 
 #include <memory>
 #include <string>
@@ -60,10 +63,12 @@ class SceneObject {
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
-  // A direct child by name, or a path of names separated by "/" ("PanelBase/ImgBaseUI").
+  // A direct child by name, or a path of names separated by "/" ("PanelBase/ImgBaseUI");
+  // the first live child of that name at each step. Null when any step is missing.
   SceneObject* Find(std::string_view path) const;
   // Names from the root down, separated by "/".
   std::string Path() const;
+  // True for the ancestor itself and for every object below it.
   bool IsChildOf(const SceneObject& ancestor) const;
 
   // [SECTION] Transform
@@ -71,6 +76,7 @@ class SceneObject {
   void SetLocalPosition(glm::vec3 p) { _localPosition = p; }
   glm::quat LocalRotation() const { return _localRotation; }
   void SetLocalRotation(glm::quat q) { _localRotation = glm::normalize(q); }
+  // Degrees in [0, 360); feeding them back to SetLocalEulerAngles gives the same rotation.
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(glm::vec3 degrees);
   glm::vec3 LocalScale() const { return _localScale; }
@@ -105,17 +111,19 @@ class SceneObject {
     Attach(std::move(owned), typeid(T));
     return ref;
   }
-  // The first component of type T (or derived from it), or null.
+  // The first live component of type T (or derived from it), or null.
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : _components)
-      if (auto* hit = dynamic_cast<T*>(c.get())) return hit;
+      if (!c->_removed)
+        if (auto* hit = dynamic_cast<T*>(c.get())) return hit;
     return nullptr;
   }
-  template <typename T>
-  T& GetOrAddComponent() {
+  // The arguments are used only when a new component is added.
+  template <typename T, typename... Args>
+  T& GetOrAddComponent(Args&&... args) {
     if (T* existing = GetComponent<T>()) return *existing;
-    return AddComponent<T>();
+    return AddComponent<T>(std::forward<Args>(args)...);
   }
   // Searches this object, then its descendants depth first (active or not).
   template <typename T>
@@ -128,14 +136,17 @@ class SceneObject {
   template <typename T>
   void GetComponentsInChildren(std::vector<T*>& out) const {
     for (const auto& c : _components)
-      if (auto* hit = dynamic_cast<T*>(c.get())) out.push_back(hit);
+      if (!c->_removed)
+        if (auto* hit = dynamic_cast<T*>(c.get())) out.push_back(hit);
     for (SceneObject* child : _children) child->GetComponentsInChildren(out);
   }
-  // Destroys the component at the frame's destruction point.
+  // Runs its OnDisable/OnDestroy now and releases its id; the memory goes at the flush.
   void RemoveComponent(Component& component);
+  // Includes destroyed components until the flush (check Component::IsDestroyed).
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
-  // Delivers a named message to every enabled component of this object.
+  // Delivers a named message to every enabled, live component of this object, in order.
+  // Components added by a receiver do not get this message.
   void SendMessage(std::string_view name, std::string_view argument = {});
 
  private:
@@ -145,6 +156,8 @@ class SceneObject {
 
   void Attach(std::unique_ptr<Component> component, const std::type_info& type);
   void PropagateActive(bool wasActive);
+  SceneObject* ChildByName(std::string_view name) const;
+  std::vector<SceneObject*>& Siblings() const;
 
   Scene* _scene = nullptr;
   ObjectId _id;
@@ -152,9 +165,9 @@ class SceneObject {
   std::string _layer = "Default";
   bool _activeSelf = true;
   bool _destroyed = false;
-  bool _persistent = false;  // survives Scene::LoadScene
+  bool _persistent = false;  // survives Scene::LoadScene (roots only)
   SceneObject* _parent = nullptr;
-  std::vector<SceneObject*> _children;
+  std::vector<SceneObject*> _children;  // owned
   std::vector<std::unique_ptr<Component>> _components;
   glm::vec3 _localPosition{0.0f};
   glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};

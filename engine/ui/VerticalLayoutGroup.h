@@ -1,0 +1,13 @@
+#pragma once
+// VerticalLayoutGroup: children in one column, top to bottom.
+
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+
+namespace orbix {
+
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+ public:
+  VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+};
+
+}  // namespace orbix

@@ -1,0 +1,163 @@
+#pragma once
+// BuiltinLogGUI: the development build's debug console, on the "TestManager" object.
+//
+// This part owns what the console shows, not how: the last MaxLogCount lines of the engine
+// log (captured from the moment the component wakes), the filter and search over them, the
+// registered debug buttons grouped by owner type, and the information lines. The on-screen
+// window draws ShownLines(), DebugButtons() and InfoPanel(). In a product build Start
+// stops the capture and deactivates the object; it draws nothing until something (the
+// about panel's hidden code) activates it again.
+//
+// Log lines may arrive from any thread (the buffer has its own lock); everything else is
+// main thread only. Instance is the first console created.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/scene/Component.h"
+
+namespace orbix {
+
+class BuiltinLogGUI final : public Component {
+ public:
+  static constexpr size_t MaxLogCount = 100;
+
+  enum class LogInfoType { Log = 0, Warn = 1, Error = 2, Other = 3, All = 4 };
+  struct LogInfo {
+    std::string log;
+    LogInfoType type = LogInfoType::Log;
+  };
+  struct GuiAction {
+    std::string ActionName;
+    std::function<void()> Action;
+  };
+  struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+  };
+  struct GuiPanel {
+    Rect Location;
+    // Label and the function giving its current value, in registration order.
+    std::vector<std::pair<std::string, std::function<std::string()>>> InfoDic;
+  };
+
+  BuiltinLogGUI();
+  ~BuiltinLogGUI() override;
+
+  // Null when no console exists.
+  static BuiltinLogGUI* Instance() { return _instance; }
+
+  // [SECTION] Log buffer
+  static LogInfoType TypeOf(LogType type);
+  // Appends a line, dropping the oldest beyond MaxLogCount. What the log capture calls.
+  void AddLog(std::string_view message, LogType type);
+  size_t LogBufferCount() const;
+  // A copy, oldest first.
+  std::vector<LogInfo> LogBuffer() const;
+
+  // [SECTION] View state
+  void SetFilter(LogInfoType filter) { _localLogState = filter; }
+  LogInfoType Filter() const { return _localLogState; }
+  void SetSearchText(std::string text) { _inputTxt = std::move(text); }
+  const std::string& SearchText() const { return _inputTxt; }
+  // "Search": the shown lines become the matches of the search text.
+  void Search() { isSearch = true; }
+  // "Clear": back to the filter, search text emptied.
+  void ClearSearch();
+  bool IsSearching() const { return isSearch; }
+  // Searching: lines of any type whose lower-cased text contains the lower-cased search
+  // text. Otherwise the lines of the filter's type, or all with the filter All.
+  std::vector<LogInfo> ShownLines() const;
+  // Text colour of a line: Log white, Warn yellow, Error red, others blue.
+  static glm::vec4 LineColor(LogInfoType type);
+
+  bool _isShowLogWindow = false;
+  bool _isShowExtraButton = true;
+  bool _isShowInfoPanel = false;
+
+  // [SECTION] Debug buttons
+  template <typename T>
+  void RegisterOnGUIButton(std::string btnName, std::function<void()> callback) {
+    AddButton(std::type_index(typeid(T)), std::move(btnName), std::move(callback));
+  }
+  // Owner type BuiltinLogGUI.
+  void RegisterOnGUIButton(std::string btnName, std::function<void()> callback) {
+    RegisterOnGUIButton<BuiltinLogGUI>(std::move(btnName), std::move(callback));
+  }
+  // Returns the group's actions to the pool and empties the group.
+  template <typename T>
+  void UnregisterOnGuiButton() {
+    RemoveButtons(std::type_index(typeid(T)));
+  }
+  // Every button, group after group, in registration order. Valid until the next change.
+  std::vector<const GuiAction*> DebugButtons() const;
+  // Actions waiting in the shared pool.
+  static size_t PooledActionCount();
+
+  // [SECTION] Information panel
+  // Adds the lines label preStr[i] with value fixStr[i] (pairs up to the shorter list).
+  void RegisterTextPanel(const std::vector<std::string>& preStr, const std::vector<std::function<std::string()>>& fixStr);
+  void UnRegisterTextPanel() { infoPanel.reset(); }
+  // Null when no information lines are registered.
+  const GuiPanel* InfoPanel() const { return infoPanel.get(); }
+
+  // [SECTION] Layout settings (pixels, for the on-screen window)
+  glm::vec4 Padding{100.0f, 0.0f, 100.0f, 0.0f};
+  glm::vec2 WindowPosition{0.0f, 400.0f};
+  glm::vec2 MenuButtonPosition{880.0f, 600.0f};
+
+  static constexpr std::string_view _colorWhite = "#ffffff";
+  static constexpr std::string_view _colorBlue = "#66ccff";
+  static constexpr std::string_view _colorYellow = "#ffcc66";
+  static constexpr std::string_view _colorRed = "#ff0000";
+  static constexpr std::string_view _colorGreen = "#00cc00";
+  static constexpr std::string_view _colorFormatStr = "<color={0}>{1}</color>";
+  static constexpr std::string_view _togShowLogStr = "ShowLog";
+  static constexpr std::string_view _preTitle = "[GameLogEmail][Product:{0}][Time:{1}]";
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  using ActionList = std::vector<std::unique_ptr<GuiAction>>;
+  static ActionList& SelfPool();
+
+  void Subscribe();
+  void Unsubscribe();
+  void AddButton(std::type_index owner, std::string name, std::function<void()> callback);
+  void RemoveButtons(std::type_index owner);
+
+  static inline BuiltinLogGUI* _instance = nullptr;
+
+  mutable std::mutex _bufferLock;
+  std::deque<LogInfo> _logStrBuffer;
+  uint64_t _listenerId = 0;
+
+  LogInfoType _localLogState = LogInfoType::All;
+  std::string _inputTxt = "Search for log";
+  bool isSearch = false;
+
+  std::vector<std::pair<std::type_index, ActionList>> _typeActionBuffer;
+  std::unique_ptr<GuiPanel> infoPanel;
+
+  // Error-mail settings of a development build (the password is a build secret).
+  std::string _mailSender;
+  std::string _smtpPwd;
+  std::string _smtpServer;
+};
+
+}  // namespace orbix

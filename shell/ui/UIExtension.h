@@ -1,0 +1,45 @@
+#pragma once
+// UIExtension: small operations on UI nodes shared by the shell's panels and widgets.
+//
+// Texts: LocalizationText puts the localized text of a key into a text widget.
+// Templates: the shell's templates are built in code; a widget's Build creates its child
+// nodes by name and then adds the widget, whose Awake binds its element fields from those
+// names with BindElement (a field already set by code is kept). Main thread only.
+
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/SceneObject.h"
+
+namespace orbix {
+
+class Text;
+class TextBase;
+
+class UIExtension {
+ public:
+  // text = LanguageService::GetText(key). A null text does nothing.
+  static void LocalizationText(Text* text, std::string_view key);
+  static void LocalizationText(Text& text, std::string_view key) { LocalizationText(&text, key); }
+
+  // The component T on the node at `path` below `root` ("ImgBtnAnimation/ImgBtnBg"), or null.
+  template <typename T>
+  static T* FindElement(const SceneObject& root, std::string_view path) {
+    SceneObject* node = root.Find(path);
+    return node ? node->GetComponent<T>() : nullptr;
+  }
+  // Fills `field` from `path` unless it is already set.
+  template <typename T>
+  static void BindElement(T*& field, const SceneObject& root, std::string_view path) {
+    if (!field) field = FindElement<T>(root, path);
+  }
+
+  // A TextBase node centred in `parent`; like every label it takes no pointer hits.
+  static TextBase& CreateTextBase(SceneObject& parent, std::string name, glm::vec2 size = glm::vec2(400.0f, 80.0f));
+  // Shows or hides the node of a component; a null component does nothing.
+  static void SetActive(const Component* element, bool active);
+};
+
+}  // namespace orbix
