@@ -11,6 +11,7 @@
 #include "progression/status/GameConfig.h"
 #include "progression/text/LanguageService.h"
 #include "progression/text/TemplateService.h"
+#include "shell/platform/Loom.h"
 #include "shell/platform/PlatformUtil.h"
 #include "shell/platform/SqliteService.h"
 #include "shell/platform/TestManager.h"
@@ -21,6 +22,8 @@
 namespace orbix {
 
 void MainEnter::Awake() {
+  // Records this thread as the main thread before any delayed call can be made.
+  Loom::Initialize();
   // The resource kit is the engine's resource folder; touching it here fails early and
   // loudly when the build's resources are missing.
   if (!Engine::Get().Res().Exists("settings"))

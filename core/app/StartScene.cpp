@@ -6,7 +6,6 @@
 #include "engine/storage/Storage.h"
 #include "progression/status/StatusUtil.h"
 #include "shell/platform/BuildSettings.h"
-#include "shell/platform/BuiltinLogGUI.h"
 #include "shell/platform/TestManager.h"
 
 namespace orbix {
@@ -16,9 +15,7 @@ MainEnter& StartScene::Build(Engine& engine) {
   StatusUtil::Bind(&engine.GetStorage());
 
   Scene& scene = engine.GetScene();
-  SceneObject& testObject = scene.CreateObject("TestManager");
-  testObject.AddComponent<TestManager>();
-  testObject.AddComponent<BuiltinLogGUI>();
+  TestManager::Create(scene);
 
   SceneObject& enterObject = scene.CreateObject("MainEnter");
   return enterObject.AddComponent<MainEnter>();

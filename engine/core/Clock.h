@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/DateTime.h"
 
@@ -47,9 +48,9 @@ class ManualClock final : public Clock {
  public:
   explicit ManualClock(int64_t utcMillis = 0, int32_t utcOffsetSeconds = 0)
       : _utcMillis(utcMillis), _offset(utcOffsetSeconds) {}
-  // Starts the clock at a local wall-clock reading.
-  static ManualClock AtLocal(DateTime local, int32_t utcOffsetSeconds = 0) {
-    return ManualClock(local.Millis() - int64_t(utcOffsetSeconds) * 1000, utcOffsetSeconds);
+  // A clock standing at a local wall-clock reading.
+  static std::shared_ptr<ManualClock> AtLocal(DateTime local, int32_t utcOffsetSeconds = 0) {
+    return std::make_shared<ManualClock>(local.Millis() - int64_t(utcOffsetSeconds) * 1000, utcOffsetSeconds);
   }
 
   int64_t UtcMillis() const override { return _utcMillis.load(); }

@@ -19,7 +19,7 @@ TestEngine::TestEngine(DateTime start) {
              ("orbix-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + name);
   std::filesystem::remove_all(_dataDir);
   std::filesystem::create_directories(_dataDir);
-  _clock = std::make_shared<ManualClock>(ManualClock::AtLocal(start));
+  _clock = ManualClock::AtLocal(start);
   Start();
 }
 
