@@ -1,6 +1,10 @@
 # Warnings apply to our own code only; third-party headers come in as SYSTEM.
 function(orbix_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 reports std::string copies as overlapping memcpy at -O3 (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 if(ORBIX_SANITIZE)

@@ -78,7 +78,7 @@ void InputField::SetCharacterLimit(int limit) {
   if (_characterLimit > 0) Assign(Filter(_text, ContentType::Standard, _characterLimit), true);
 }
 
-void InputField::Assign(std::string text, bool notify) {
+void InputField::Assign(std::string&& text, bool notify) {
   if (text == _text) return;
   _text = std::move(text);
   RefreshDisplay();

@@ -63,7 +63,7 @@ class InputField : public Selectable {
   void OnClick() override { _focused = true; }
 
  private:
-  void Assign(std::string text, bool notify);
+  void Assign(std::string&& text, bool notify);
   void RefreshDisplay();
 
   std::string _text;
