@@ -1,9 +1,11 @@
 #pragma once
 // CommandLine: the `orbix` command line, parsed into one plain record.
 //
-//   orbix play [--headless] [--data-dir D] [--resources R] [--seconds S]
+//   orbix play [--headless] [--data-dir D] [--resources R] [--seconds S] [--autoplay N]
+//   orbix drive [--data-dir D] [--resources R]
 //   orbix help
-// Unknown options are an error with a usage line, never silently ignored.
+// Unknown options, and options of another command, are an error with a usage line, never
+// silently ignored.
 
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@ struct CommandLine {
   std::string dataDir;       // empty: the default data folder
   std::string resourceDir;   // empty: the build's resource folder
   double seconds = 3.0;      // headless run length in engine seconds
+  int autoplay = 0;          // levels the bot plays; 0: no bot
   std::string error;         // set when parsing failed
 
   static CommandLine Parse(const std::vector<std::string>& args);

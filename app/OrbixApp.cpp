@@ -2,16 +2,25 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
+#include "app/AutoPlay.h"
+#include "app/Driver.h"
 #include "core/app/LaunchManager.h"
-#include "core/app/MainEnter.h"
-#include "core/app/StartScene.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/UIManager.h"
 #include "progression/status/StatusUtil.h"
 
 namespace orbix {
+
+HeadlessAppConfig OrbixApp::ConfigFor(const CommandLine& commandLine) {
+  HeadlessAppConfig config;
+  config.resourceDir = commandLine.resourceDir.empty() ? std::filesystem::path(ORBIX_DEFAULT_RESOURCE_DIR)
+                                                       : std::filesystem::path(commandLine.resourceDir);
+  config.dataDir = commandLine.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(commandLine.dataDir);
+  return config;
+}
 
 int OrbixApp::Run(const CommandLine& commandLine) {
   if (!commandLine.error.empty()) {
@@ -22,32 +31,35 @@ int OrbixApp::Run(const CommandLine& commandLine) {
     std::fputs(CommandLine::Usage(), stdout);
     return 0;
   }
+  if (commandLine.command == "drive") {
+    // Standard output carries the answers only; the log goes to standard error.
+    Driver driver(ConfigFor(commandLine));
+    return driver.Run(std::cin, std::cout);
+  }
   if (!commandLine.headless)
-    std::puts("orbix: the window front-end is not part of this build yet; running the headless start-up.");
+    std::puts("orbix: the window front-end is not part of this build yet; running headless.");
+  if (commandLine.autoplay > 0) {
+    AutoPlay bot(ConfigFor(commandLine));
+    return bot.Run(commandLine.autoplay, std::cout);
+  }
   return RunHeadless(commandLine);
 }
 
 int OrbixApp::RunHeadless(const CommandLine& commandLine) {
-  EngineConfig config;
-  config.resourceDir = commandLine.resourceDir.empty() ? std::filesystem::path(ORBIX_DEFAULT_RESOURCE_DIR)
-                                                       : std::filesystem::path(commandLine.resourceDir);
-  config.dataDir = commandLine.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(commandLine.dataDir);
-  std::printf("orbix: resources %s\norbix: data folder %s\n", config.resourceDir.c_str(), config.dataDir.c_str());
-
-  Engine engine(config);
-  StartScene::Build(engine);  // MainEnter starts with the first frame
-
-  constexpr float kFrame = 1.0f / 60.0f;
-  const int frames = int(commandLine.seconds * 60.0);
-  for (int i = 0; i < frames; ++i) engine.Step(kFrame);
-  engine.SendApplicationQuit();
-
-  std::printf("orbix: ran %d frames (%.2f s of engine time)\n", frames, engine.Time().time);
+  HeadlessApp app(ConfigFor(commandLine));
+  std::printf("orbix: resources %s\norbix: data folder %s\n", app.Config().resourceDir.c_str(),
+              app.Config().dataDir.c_str());
+  app.Launch();
+  const int64_t frames = 1 + app.Step(commandLine.seconds - HeadlessApp::kFrame);
+  Engine& engine = app.GetEngine();
+  std::printf("orbix: ran %lld frames (%.2f s of engine time)\n", static_cast<long long>(frames),
+              engine.Time().time);
   std::printf("orbix: start-up finished: %s\n", LaunchManager::Instance().IsInited ? "yes" : "no");
   std::printf("orbix: launches %d, launch days %d, version %s (installed %s)\n", StatusUtil::LaunchTime.Get(),
               StatusUtil::LaunchDay.Get(), StatusUtil::CurrentVersion.Get().c_str(),
               StatusUtil::InstallVersion.Get().c_str());
   std::printf("orbix: open panels: %s\n", engine.UI().DescribeOpenPanels().c_str());
+  app.Quit();
   return 0;
 }
 

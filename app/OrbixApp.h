@@ -1,7 +1,9 @@
 #pragma once
-// OrbixApp: set-up, run and clean-up of one `orbix` process.
+// OrbixApp: set-up, run and clean-up of one `orbix` process: the plain headless run, the
+// bot (`play --autoplay N`) and the automation driver (`drive`).
 
 #include "app/CommandLine.h"
+#include "app/HeadlessApp.h"
 
 namespace orbix {
 
@@ -9,6 +11,8 @@ class OrbixApp {
  public:
   // Returns the process exit code.
   static int Run(const CommandLine& commandLine);
+  // The resource and data folders the command line names, or the build's and XDG defaults.
+  static HeadlessAppConfig ConfigFor(const CommandLine& commandLine);
 
  private:
   static int RunHeadless(const CommandLine& commandLine);

@@ -1,5 +1,6 @@
 #include "core/app/LaunchManager.h"
 
+#include "core/app/GameManager.h"
 #include "core/board/LevelModeController.h"
 #include "engine/core/Engine.h"
 #include "progression/status/StatusUtil.h"
@@ -75,6 +76,8 @@ void LaunchManager::CheckDailyReward() {
 
 void LaunchManager::OnApplicationFocus(bool hasFocus) {
   VantLog::Log(this, "OnApplicationFocus", hasFocus ? "True" : "False");
+  // Before start-up has made the game manager there is no game to save.
+  if (GameManager::Exists()) GameManager::Instance().ApplicationFocus(hasFocus);
 }
 
 void LaunchManager::OnApplicationPause(bool paused) {

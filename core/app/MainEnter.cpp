@@ -3,8 +3,11 @@
 #include <clocale>
 #include <locale>
 
+#include "core/app/GameManager.h"
 #include "core/app/LaunchManager.h"
+#include "core/entities/ObjectPoolManager.h"
 #include "core/model/LevelRecordData.h"
+#include "core/ui/PanelHome.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIManager.h"
@@ -39,6 +42,8 @@ void MainEnter::Start() {
 void MainEnter::TotalInit() {
   InitGUI();
   InitManager();
+  // The preload panel lives below the game folders; start-up tells it which screen follows.
+  PanelHome::RegisterAsHome();
   Engine::Get().UI().OpenPanel<PanelPreload>(UILevel_Common);
 }
 
@@ -65,6 +70,8 @@ void MainEnter::InitManager() {
   LanguageService::Instance().InitText();
   LaunchManager::Instance().InitDate();
   LaunchManager::Instance().InitVersionInfo();
+  GameManager::Instance().Init();
+  ObjectPoolManager::Instance().InitPool();
   if (test) test->ShowLogCheck();
   LaunchManager::Instance().IsInited = true;
 }

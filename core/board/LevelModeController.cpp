@@ -1,14 +1,763 @@
+// LevelModeController
+//   [SECTION] Services                 defaults of the outside services
+//   [SECTION] Construction
+//   [SECTION] Init, prepare, EnterGame a visit from loading to Playing
+//   [SECTION] Taps and steps
+//   [SECTION] Win, loss, progression
+//   [SECTION] Entry pop-ups
+//   [SECTION] Persistence
+//   [SECTION] Leave, pause, timers
+//   [SECTION] Debug aids
+
 #include "core/board/LevelModeController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/policy/AdManager.h"
+#include "core/app/GameEvents.h"
+#include "core/app/GameManager.h"
+#include "core/entities/CubeEntity.h"
+#include "core/entities/GameEntity.h"
+#include "core/entities/GiftBoxEntity.h"
+#include "core/entities/GlassBombEntity.h"
+#include "core/entities/GlassCoinsEntity.h"
+#include "core/entities/PresentView.h"
+#include "core/model/BombData.h"
+#include "core/model/CoinData.h"
+#include "core/model/CubeData.h"
+#include "core/model/GiftBoxData.h"
+#include "core/model/LevelDataReader.h"
+#include "core/model/LevelRecordData.h"
+#include "core/model/ThemeUnlockType.h"
+#include "core/model/TowardUtil.h"
+#include "core/ui/PanelPopGameComplete.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Singleton.h"
+#include "engine/events/EventBus.h"
+#include "engine/routine/RoutineManager.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/Storage.h"
+#include "engine/ui/UIManager.h"
+#include "progression/status/GameConfig.h"
+#include "progression/status/StatusUtil.h"
+#include "progression/text/TemplateService.h"
+#include "shell/platform/BuiltinLogGUI.h"
+#include "shell/platform/SqliteService.h"
+#include "shell/platform/TestManager.h"
+#include "shell/platform/VantLog.h"
+#include "shell/ui/UILevel.h"
 
 namespace orbix {
 
+namespace {
+
+ObjectId Unpack(uint64_t tag) { return ObjectId{uint32_t(tag & 0xffffffffu), uint32_t(tag >> 32)}; }
+
+SaveFile& LevelFile() { return Engine::Get().GetStorage().File(LevelModeController::SaveFileName); }
+
+RoutineHandle StartRoutine(Routine routine, std::string_view name) {
+  return Engine::Get().Routines().Start(BaseModeController::executor(), std::move(routine), name);
+}
+
+std::shared_ptr<LevelModeController::Services>& ServicesSlot() {
+  static std::shared_ptr<LevelModeController::Services> slot;
+  return slot;
+}
+
+bool& ServicesResetRegistered() {
+  static bool registered = false;
+  return registered;
+}
+
+float Random01(std::mt19937& random) { return std::uniform_real_distribution<float>(0.0f, 1.0f)(random); }
+
+}  // namespace
+
+// [SECTION] Services
+
+void LevelModeController::Services::LogEvent(std::string_view name, const nlohmann::json& params) {
+  (void)name;
+  (void)params;
+}
+
+void LevelModeController::Services::ReportNonFatal(std::string_view message) { (void)message; }
+
+void LevelModeController::Services::ShowInterstitial(std::string_view type) { (void)type; }
+
+void LevelModeController::Services::SetGameLevel(int level) { (void)level; }
+
+int LevelModeController::Services::GetCurCubeSkinCnt() {
+  const CubesTemplate* row = TemplateService::Instance().GetCubesTemplate().Find(StatusUtil::CurCubeSkinIdx.Get());
+  return row && row->mat_cnt > 0 ? row->mat_cnt : 1;
+}
+
+bool LevelModeController::Services::OpenGiftPanel(const GiftOffer& offer, std::function<void()> onClosed) {
+  (void)offer;
+  (void)onClosed;
+  return false;
+}
+
+void LevelModeController::SetServices(std::shared_ptr<Services> services) {
+  ServicesSlot() = std::move(services);
+  if (!ServicesResetRegistered()) {
+    ServicesResetRegistered() = true;
+    detail::RegisterSingletonReset([] {
+      ServicesSlot().reset();
+      ServicesResetRegistered() = false;
+    });
+  }
+}
+
+LevelModeController::Services& LevelModeController::GetServices() {
+  static Services defaults;
+  auto& slot = ServicesSlot();
+  return slot ? *slot : defaults;
+}
+
+// [SECTION] Construction
+
+LevelModeController::LevelModeController() : _random(std::random_device{}()) { Holder(); }
+
+LevelModeController::~LevelModeController() = default;
+
+PresentView* LevelModeController::Holder() {
+  Scene& scene = Engine::Get().GetScene();
+  if (auto* holder = dynamic_cast<PresentView*>(scene.FindComponent(_presentViewHolder))) return holder;
+  SceneObject* parent = GameManager::Instance().CubeCenter();
+  SceneObject* object = _resLoader.Instantiate("presentview", scene, parent);
+  if (!object) object = &scene.CreateObject("presentview", parent);
+  PresentView& holder = object->GetOrAddComponent<PresentView>();
+  _presentViewHolder = holder.Id();
+  return &holder;
+}
+
+// [SECTION] Init, prepare, EnterGame
+
+void LevelModeController::Init(const GameInitData& data) {
+  const LevelTypeData* typed = std::get_if<LevelTypeData>(&data);
+  const LevelTypeData levelData = typed ? *typed : LevelTypeData{};
+  if (levelData.LevelType == LevelType::Boss)
+    StatusUtil::NowBossLevel.Set(levelData.LevelIndex);
+  else
+    StatusUtil::NowNormalLevel.Set(levelData.LevelIndex);
+  curLevelType = levelData.LevelType;
+  StatusUtil::NowLevelType.Set(levelData.LevelType);
+
+  RegisterDebugTools();
+  InitBoard();
+  glassCubeCount = 0;
+
+  std::optional<GameData> saved = GetPersistenceData();
+  if (saved && !saved->Entities.empty() && saved->Steps > 0) {
+    _curGameData = std::move(*saved);
+    stepsCount = _curGameData.Steps;
+    maxStep = _curGameData.MaxSteps;
+    IsHasRestore = true;
+  } else {
+    GetServices().GiftCleanProcess();
+    _curGameData = LevelDataReader::GetLevelData(levelData.LevelIndex, levelData.LevelType);
+    maxStep = stepsCount = MaxStepsFor(_curGameData.Entities.size(), levelData.LevelType);
+    IsHasRestore = false;
+    IsHadGiftBox = false;
+  }
+  Engine::Get().Events().Send(GameRefreshSteps{stepsCount});
+
+  clickFailCount = clickSuccessCount = 0;
+  playTime = cheatTime = 0.0f;
+  canMoveCount = rocketCount = 0;
+  giftBoxSkinFlowFinished = true;
+  DieingEntityList.clear();
+}
+
+int LevelModeController::MaxStepsFor(size_t entryCount, LevelType type) {
+  const float factor = type == LevelType::Boss ? kBossStepFactor : kNormalStepFactor;
+  return int(std::ceil(factor * float(entryCount)));
+}
+
+GameEntity* LevelModeController::CreateEntity(const LevelData& entry, int materialIndex, int cubeCnt) {
+  const glm::vec3 pos = entry.Pos();
+  PresentView* holder = Holder();
+  if (entry.IsCube()) {
+    CubeEntity* cube = CubeEntity::Create(true);
+    if (!cube) return nullptr;
+    CubeData data(pos, Towards(entry.T));
+    InitEntity(cube, data, holder);
+    cube->UpdateMaterial(materialIndex, cubeCnt);
+    return cube;
+  }
+  if (entry.IsGiftBox()) {
+    GiftBoxEntity* box = GiftBoxEntity::Create(true);
+    if (!box) return nullptr;
+    GiftBoxData data(pos);
+    InitEntity(box, data, holder);
+    IsHadGiftBox = true;
+    return box;
+  }
+  if (entry.IsBomb()) {
+    GlassBombEntity* bomb = GlassBombEntity::Create(true);
+    if (!bomb) return nullptr;
+    BombData data(pos);
+    InitEntity(bomb, data, holder);
+    ++glassCubeCount;
+    return bomb;
+  }
+  GlassCoinsEntity* coins = GlassCoinsEntity::Create(true);
+  if (!coins) return nullptr;
+  CoinData data(pos);
+  InitEntity(coins, data, holder);
+  ++glassCubeCount;
+  return coins;
+}
+
+void LevelModeController::prepare() {
+  const int cubeCnt = std::max(1, GetServices().GetCurCubeSkinCnt());
+  const int materialIndex = (StatusUtil::TotalNowLevel.Get() - 1) % cubeCnt;
+  _allGameEntities.Clear();
+  _allGameEntities.Reserve(_curGameData.Entities.size());
+  for (const LevelData& entry : _curGameData.Entities) {
+    if (!entry.IsCube() && !entry.IsGiftBox() && !entry.IsBomb() && !entry.IsCoin()) {
+      nlohmann::json text = entry;
+      VantLog::Error(this, TAG, "数据错误{0}", text.dump());
+      continue;
+    }
+    // The first entry for a cell wins; a later one is never taken from its pool.
+    const CellKey key = CellKey::From(entry.Pos());
+    if (_allGameEntities.Contains(key)) continue;
+    GameEntity* entity = CreateEntity(entry, materialIndex, cubeCnt);
+    if (!entity) {
+      VantLog::Error(this, TAG, "no pooled object for kind {0}", entry.T);
+      continue;
+    }
+    _allGameEntities.Add(entry.Pos(), entry.T, entity->Id().Packed());
+    CheckBoards(entry.P[0], entry.P[1], entry.P[2]);
+  }
+  GetServices().GiftInit(glassCubeCount);
+}
+
+void LevelModeController::EnterGame(GameEnterFrom enterFrom) {
+  GameManager& manager = GameManager::Instance();
+  if (SceneObject* center = manager.CubeCenter()) center->SetLocalRotation(_curGameData.worldQua);
+  manager.SetRotGoal(_curGameData.worldQua);
+
+  StartRoutine(CheckGameStartFirstWinToday(enterFrom, {}), "CheckGameStartFirstWinToday");
+
+  float longest = 0.0f;
+  float minY = BoardBox::kFar, maxY = -BoardBox::kFar, minZ = BoardBox::kFar, maxZ = -BoardBox::kFar;
+  _allGameEntities.ForEach([&](const Board::Entry& e) {
+    GameEntity* entity = EntityOf(e);
+    if (!entity) return;
+    SceneObject& object = entity->Owner();
+    const glm::vec3 p = object.LocalPosition();
+    const glm::vec3 w = object.Position();
+    std::uniform_int_distribution<int> turn(0, 359);
+    const glm::vec3 start(float(turn(_random)), float(turn(_random)), float(360 + turn(_random)));
+    const float f = std::uniform_real_distribution<float>(0.5f, 0.9f)(_random);
+    const float delay = std::uniform_real_distribution<float>(0.1f, 0.6f)(_random);
+    const float duration = f + 0.1f * glm::length(p);
+    entity->FlyIn(delay, duration, start);
+    longest = std::max(longest, delay + duration);
+    minY = std::min(minY, w.y);
+    maxY = std::max(maxY, w.y);
+    minZ = std::min(minZ, w.z);
+    maxZ = std::max(maxZ, w.z);
+  });
+
+  if (std::fabs(_curGameData.initScale) < 0.000001f) {
+    const glm::vec3 extent = _board.IsEmpty() ? glm::vec3(0.0f) : _board.max - _board.min;
+    curLevelBorder = std::max({extent.x, extent.y, extent.z});
+    manager.ZoomAdapter(curLevelBorder + 1.0f, 0);
+  } else {
+    manager.ZoomAdapterScale(_curGameData.initScale);
+  }
+
+  manager.TimerUnregister(this);
+  manager.TimerRegister(this, [this] { TimerCalculate(); });
+
+  GetServices().LogEvent("stage_start", {{"id", StatusUtil::TotalNowLevel.Get()}});
+
+  const float frameHeight =
+      _allGameEntities.IsEmpty() ? 0.0f : std::max(maxZ - minZ + 3.0f, 1.6f * (maxY - minY + 3.0f));
+  StartRoutine(FinishFlyIn(longest + 0.1f, frameHeight), "FinishFlyIn");
+}
+
+Routine LevelModeController::FinishFlyIn(float wait, float frameHeight) {
+  co_await WaitSeconds(wait);
+  GetServices().GiftStartProcess();
+  StartRoutine(CheckEnterPopFlow(), "CheckEnterPopFlow");
+  if (!IsHasRestore) GetServices().TakeSnapshot(frameHeight);
+  SetCurGameState(GameState::Playing);
+  playTime = cheatTime = 0.0f;
+  if (_allGameEntities.IsEmpty()) {
+    VantLog::Warning(this, TAG, "level {0} has no objects; it counts as won", StatusUtil::TotalNowLevel.Get());
+    GameComplete();
+  }
+}
+
+// [SECTION] Taps and steps
+
+GameEntity* LevelModeController::EntityOf(const Board::Entry& entry) const {
+  return dynamic_cast<GameEntity*>(Engine::Get().GetScene().FindComponent(Unpack(entry.tag)));
+}
+
+GameEntity* LevelModeController::EntityAt(CellKey key) const {
+  const Board::Entry* entry = _allGameEntities.Find(key);
+  return entry ? EntityOf(*entry) : nullptr;
+}
+
+bool LevelModeController::IsExistCube(CubeEntity* entity, glm::vec3 pos, GameEntity*& outEntity) {
+  (void)entity;  // level mode: every object of the board is an obstacle
+  const Board::Entry* entry = _allGameEntities.FindAt(pos);
+  outEntity = entry ? EntityOf(*entry) : nullptr;
+  return outEntity != nullptr;
+}
+
+void LevelModeController::CubeClicked(GameEntity* gameEntity) {
+  if (_isBombReady || !IsThisState(GameState::Playing) || !gameEntity) return;
+  if (auto* cube = dynamic_cast<CubeEntity*>(gameEntity)) {
+    IsCubeClicked(cube);
+    GameStepCountMinus();
+  }
+  // Glass blocks and gift boxes react to taps with the special blocks; until then a tap on
+  // them is nothing and spends no step.
+}
+
+void LevelModeController::IsCubeClicked(CubeEntity* entity) {
+  const CubeData* data = entity->GetCubeData();
+  if (!data) {
+    VantLog::Log(this, TAG, "CalcSameDepthCubeRemove: data is null{0}", entity->Owner().Name());
+    return;
+  }
+  const glm::vec3 d = TowardUtil::Vect3(data->towards);
+  const int dis = GetDistanceBoard(*data);
+  bool isCanMove = true;
+  glm::vec3 offset(0.0f);
+  std::vector<GameEntity*>& hits = _hits;
+  hits.clear();
+  CalcSameDepthCubeRemove(entity, d, dis, hits, isCanMove, offset);
+  if (isCanMove) {
+    ++clickSuccessCount;
+    _allGameEntities.Remove(data->pos);
+    RemoveCubeFromWorld(entity);
+    if (TestManager* test = TestManager::Instance(); test && !test->Product) CubeAlpha();
+  } else {
+    ++clickFailCount;
+    GameManager::Instance().EntityMoveAndShakeEntities(*entity, offset, d, hits);
+  }
+}
+
+bool LevelModeController::CanMove(CubeEntity* entity) {
+  if (!entity) return false;
+  const CubeData* data = entity->GetCubeData();
+  if (!data) {
+    VantLog::Log(this, TAG, "CalcSameDepthCubeRemove: data is null{0}", entity->Owner().Name());
+    return false;
+  }
+  const glm::vec3 d = TowardUtil::Vect3(data->towards);
+  const int dis = GetDistanceBoard(*data);
+  for (int i = 1; i <= dis; ++i) {
+    const float fi = float(i);
+    if (_allGameEntities.FindAt(glm::vec3(d.x * fi + data->pos.x, d.y * fi + data->pos.y, d.z * fi + data->pos.z)))
+      return false;
+  }
+  return true;
+}
+
+void LevelModeController::GameStepCountMinus() {
+  if (!StatusUtil::Tutorial6LimitStepFinished.Get()) return;
+  --stepsCount;
+  _IsChanged = true;
+  Engine::Get().Events().Send(GameRefreshSteps{stepsCount});
+  // The routine ends at once while steps are left; not starting it keeps a tap allocation-free.
+  if (stepsCount <= 0) StartRoutine(CheckGameFailState(), "CheckGameFailState");
+}
+
+void LevelModeController::AddSteps(int count) {
+  stepsCount += count;
+  SetCurGameState(GameState::Playing);
+  Engine::Get().Events().Send(GameRefreshSteps{stepsCount});
+}
+
+void LevelModeController::OnCubeRemovedCallback() {
+  if (_allGameEntities.IsEmpty()) {
+    GameComplete();
+    return;
+  }
+  Engine::Get().Events().Send(GameCubeAwayEvent{});
+  if (TestManager* test = TestManager::Instance(); test && !test->Product) CubeAlpha();
+}
+
+bool LevelModeController::IsReady() { return IsThisState(GameState::Playing) && !_isBombReady; }
+
+bool LevelModeController::IsCanZoom() {
+  return StatusUtil::Tutorial4ZoomFinished.Get() || StatusUtil::TotalHighestLevel.Get() > 3;
+}
+
+// [SECTION] Win, loss, progression
+
+LevelTypeData LevelModeController::LevelOfOverall(int n) {
+  if (n <= GameConfig::EasyLevel) return {n, LevelType::Normal};
+  const int m = n - GameConfig::EasyLevel;
+  if (m % GameConfig::BossLevelInter == 0) return {m / GameConfig::BossLevelInter, LevelType::Boss};
+  return {m % GameConfig::BossLevelInter + 3 * (m / GameConfig::BossLevelInter) + GameConfig::EasyLevel,
+          LevelType::Normal};
+}
+
+int LevelModeController::GotoNextLevel() {
+  const int total = StatusUtil::TotalNowLevel.Get();
+  LevelType next = LevelType::Normal;
+  if (StatusUtil::NowLevelType.Get() == LevelType::Boss)
+    next = LevelType::Normal;
+  else if (total > GameConfig::EasyLevel && (total - 1) % GameConfig::BossLevelInter == 0)
+    next = LevelType::Boss;
+  StatusUtil::NowLevelType.Set(next);
+  return next == LevelType::Boss ? StatusUtil::NowBossLevel.Get() : StatusUtil::NowNormalLevel.Get();
+}
+
+void LevelModeController::AdvanceLevelCounters() {
+  const int total = StatusUtil::TotalNowLevel.Get() + 1;
+  StatusUtil::TotalNowLevel.Set(total);
+  if (total >= StatusUtil::TotalHighestLevel.Get()) {
+    StatusUtil::TotalHighestLevel.Set(total);
+    GetServices().SetGameLevel(total);
+  }
+  // The wrap keeps a counter inside the level files even if the overall cap were lifted.
+  auto step = [](int value, int wrapFrom) { return value >= wrapFrom ? (value + 1) % GameConfig::MaxLevel : value + 1; };
+  if (StatusUtil::NowLevelType.Get() == LevelType::Boss)
+    StatusUtil::NowBossLevel.Set(step(StatusUtil::NowBossLevel.Get(), 1250));
+  else
+    StatusUtil::NowNormalLevel.Set(step(StatusUtil::NowNormalLevel.Get(), 3750));
+  if (StatusUtil::HighestNormalLevel.Get() < StatusUtil::NowNormalLevel.Get())
+    StatusUtil::HighestNormalLevel.Set(StatusUtil::NowNormalLevel.Get());
+  if (StatusUtil::HighestBossLevel.Get() < StatusUtil::NowBossLevel.Get())
+    StatusUtil::HighestBossLevel.Set(StatusUtil::NowBossLevel.Get());
+}
+
+void LevelModeController::AnalyticWhenComplete() {
+  const int highest = StatusUtil::TotalHighestLevel.Get();
+  if (StatusUtil::TotalNowLevel.Get() != highest) return;
+  const bool milestone = (highest >= 1 && highest <= 15) || (highest >= 20 && highest <= 100 && highest % 10 == 0);
+  if (milestone) GetServices().LogEvent("stage_end_" + std::to_string(highest), nlohmann::json::object());
+}
+
+void LevelModeController::WritePlayRecord() {
+  LevelRecordData record;
+  record.LevelIndex = StatusUtil::TotalNowLevel.Get();
+  record.PlayTime = int(playTime);
+  record.SuccessClickCount = clickSuccessCount;
+  record.FailClickCount = clickFailCount;
+  SqliteService::Instance().InsertOrReplace(record);
+}
+
+void LevelModeController::GameComplete() {
+  if (IsThisState(GameState::Complete)) return;
+  CleanData();
+  WritePlayRecord();
+  switch (StatusUtil::TotalHighestLevel.Get()) {
+    case 1: StatusUtil::Tutorial1ClickFinished.Set(true); break;
+    case 2: StatusUtil::Tutorial2ClickFinished.Set(true); break;
+    case 3: StatusUtil::Tutorial3RotateFinished.Set(true); break;
+    case 4: StatusUtil::Tutorial4ZoomFinished.Set(true); break;
+    case 5: StatusUtil::Tutorial5BombFinished.Set(true); break;
+    default: break;
+  }
+  SetCurGameState(GameState::Complete);
+  GameManager::Instance().TimerClean();
+
+  int wonLevel = StatusUtil::TotalNowLevel.Get();
+  if (wonLevel < GameConfig::MaxLevel) {
+    AnalyticWhenComplete();
+    AdvanceLevelCounters();
+  }
+  GetServices().LogEvent("stage_end_suc", {{"id", wonLevel},
+                                           {"quantity", _curGameData.Entities.size()},
+                                           {"time", playTime},
+                                           {"step", maxStep - stepsCount},
+                                           {"hint_amount", rocketCount}});
+  const int next = GotoNextLevel();
+  StartRoutine(startGameCompleteFlow(next), "startGameCompleteFlow");
+}
+
+Routine LevelModeController::startGameCompleteFlow(int nextLevel) {
+  co_await WaitUntil([this] { return giftBoxSkinFlowFinished; });
+  co_await WaitSeconds(0.8f);
+  if (StatusUtil::TotalHighestLevel.Get() > 6) GetServices().ShowInterstitial("LevelComplete");
+  auto data = std::make_shared<PanelPopGameCompleteData>();
+  data->isWin = true;
+  data->percent = 1.0f;
+  data->duration = float(Engine::Get().Time().time - GameManager::Instance().StartTime());
+  auto startNext = [nextLevel] {
+    GameManager::Instance().StartGame(GameMode::Level, nextLevel, StatusUtil::NowLevelType.Get(),
+                                      GameEnterFrom::GameWin);
+  };
+  auto* panel = Engine::Get().UI().OpenPanel<PanelPopGameComplete>(UILevel_Common, data);
+  if (!panel) {
+    VantLog::Error(this, TAG, "the result panel did not open; going on to the next level");
+    startNext();
+    co_return;
+  }
+  panel->OnClosedAction = startNext;
+}
+
+Routine LevelModeController::CheckGameFailState() {
+  if (stepsCount > 0 || IsThisState(GameState::Complete)) co_return;
+  co_await WaitUntil([this] { return giftBoxSkinFlowFinished; });
+  // Taps while waiting spend steps too; one failure is enough.
+  if (IsThisState(GameState::Failed) || IsThisState(GameState::Complete) || stepsCount > 0) co_return;
+  if (StatusUtil::TotalHighestLevel.Get() > 5) GetServices().ShowInterstitial("LevelFail");
+  SetCurGameState(GameState::Failed);
+  const int loaded = int(_curGameData.Entities.size());
+  const int left = BoardCount();
+  GetServices().LogEvent("stage_end_failed", {{"id", StatusUtil::TotalNowLevel.Get()},
+                                              {"quantity", loaded},
+                                              {"time", playTime},
+                                              {"cube_left", left},
+                                              {"hint_amount", rocketCount}});
+  CleanData();
+  auto data = std::make_shared<PanelPopGameCompleteData>();
+  data->isWin = false;
+  data->duration = 0.0f;
+  data->percent = loaded > 0 ? 1.0f - float(left) / float(loaded) : 1.0f;
+  Engine::Get().UI().OpenPanel<PanelPopGameComplete>(UILevel_Common, data);
+}
+
+// [SECTION] Entry pop-ups
+
+Routine LevelModeController::CheckEnterPopFlow() {
+  co_await WaitUntil([this] { return todayFirstWinFlowFinished; });
+  co_await CheckGameStartSkinReward();
+  co_await CheckDailySignInReward();
+}
+
+Routine LevelModeController::CheckGameStartFirstWinToday(GameEnterFrom enterFrom, std::function<void()> endCall) {
+  Services& services = GetServices();
+  const bool launchDay = StatusUtil::LaunchDay.Get() > 1;
+  const bool hasFirst = StatusUtil::HasFirstReward.Get();
+  const bool network = services.IsNetworkReachable();
+  const bool rvLoad = AdManager::Instance().RewardedVideoLoaded();
+  const bool panelComplete = StatusUtil::TotalHighestLevel.Get() > 8;
+  VantLog::Log(this, "每日首胜", "launchday:{0},hasFirst:{1},network:{2},rvload:{3},panelcomplete:{4}", launchDay,
+               hasFirst, network, rvLoad, panelComplete);
+  todayFirstWinFlowFinished = true;
+  const bool others = launchDay && hasFirst && network && panelComplete;
+  const bool afterWin = enterFrom == GameEnterFrom::GameWin;
+  if (others && rvLoad && afterWin) {
+    GiftOffer offer{"FirstWin", "Coin", "BackGround", -1};
+    const bool firstUser = StatusUtil::HasFirstUserReward.Get();
+    int cube = 0;
+    if (Random01(_random) > 0.5f || firstUser) {
+      const int bg = services.GetRandomUnlockBgSkin();
+      cube = services.GetRandomUnlockCubeSkin();
+      if (bg >= 1 && Random01(_random) > 0.5f)
+        offer = {"FirstWin", "Skin", "BackGround", bg};
+      else if (cube >= 1)
+        offer = {"FirstWin", "Skin", "Cube", cube};
+    }
+    if (firstUser) {
+      StatusUtil::HasFirstUserReward.Set(false);
+      offer = cube >= 1 ? GiftOffer{"FirstWin", "Skin", "Cube", cube} : GiftOffer{"FirstWin", "Coin", "Cube", -1};
+    }
+    todayFirstWinFlowFinished = false;
+    std::weak_ptr<bool> alive = _alive;
+    const bool opened = services.OpenGiftPanel(offer, [this, alive] {
+      if (!alive.expired()) todayFirstWinFlowFinished = true;
+    });
+    if (!opened) todayFirstWinFlowFinished = true;
+    co_await WaitUntil([this] { return todayFirstWinFlowFinished; });
+  } else if (others && !rvLoad && afterWin) {
+    StatusUtil::HasFirstReward.Set(false);
+  }
+  if (endCall) endCall();
+}
+
+Routine LevelModeController::CheckGameStartSkinReward() {
+  const int level = StatusUtil::TotalNowLevel.Get();
+  if (level != StatusUtil::TotalHighestLevel.Get()) co_return;
+  const CubesTemplate* skin = nullptr;
+  for (const auto& [key, row] : TemplateService::Instance().GetCubesTemplate()) {
+    if (row.unlock_type == int(ThemeUnlockType::Level) && row.unlock_value == level) {
+      skin = &row;
+      break;
+    }
+  }
+  if (!skin || skin->id < 0) co_return;
+  std::vector<bool> unlocked = StatusUtil::UnlockCubeList.Get();
+  if (size_t(skin->id) < unlocked.size() && unlocked[size_t(skin->id)]) co_return;
+  if (unlocked.size() <= size_t(skin->id)) unlocked.resize(size_t(skin->id) + 1, false);
+  unlocked[size_t(skin->id)] = true;
+  StatusUtil::UnlockCubeList.Set(unlocked);
+  // Without the gift panel the skin stays unlocked for the skin panel but is not put on.
+  const int id = skin->id;
+  auto closed = std::make_shared<bool>(false);
+  const bool opened = GetServices().OpenGiftPanel(GiftOffer{"Shop", "Skin", "Cube", id}, [closed, id] {
+    StatusUtil::CurCubeSkinIdx.Set(id);
+    *closed = true;
+  });
+  if (!opened) co_return;
+  const bool* done = closed.get();  // a plain pointer in the co_await temporary, see CheckDailySignInReward
+  co_await WaitUntil([done] { return *done; });
+}
+
+// [SECTION] Persistence
+
+void LevelModeController::SavePersistenceData(const GameData* data) {
+  SaveFile& file = LevelFile();
+  file.Set<std::string>(LevelSaveKey, data ? nlohmann::json(*data).dump(2) : std::string());
+  file.Sync();
+}
+
+std::optional<GameData> LevelModeController::GetPersistenceData() {
+  const std::string text = LevelFile().Get<std::string>(LevelSaveKey, std::string());
+  if (text.empty()) return std::nullopt;
+  try {
+    return nlohmann::json::parse(text).get<GameData>();
+  } catch (const nlohmann::json::exception& e) {
+    VantLog::StaticError(TAG, "saved board does not parse: {0}", e.what());
+    GetServices().ReportNonFatal(std::string("levelMode.dat LevelSaveKey: ") + e.what());
+    return std::nullopt;
+  }
+}
+
 void LevelModeController::ForceDeleteData() {
-  SaveFile& file = Engine::Get().GetStorage().File(SaveFileName);
+  SaveFile& file = LevelFile();
   file.Clear();
   file.Sync();
+}
+
+bool LevelModeController::IsHaveStoreData() {
+  std::optional<GameData> saved = GetPersistenceData();
+  return saved && !saved->Entities.empty() && saved->Steps > 0;
+}
+
+void LevelModeController::CleanData() { SavePersistenceData(nullptr); }
+
+void LevelModeController::SaveData() {
+  WritePlayRecord();
+  GetServices().GiftSaveProcess();
+  if (!_IsChanged || IsThisState(GameState::Complete)) return;
+  GameData data;
+  data.Entities.reserve(_allGameEntities.Count());
+  _allGameEntities.ForEach([&](const Board::Entry& e) {
+    GameEntity* entity = EntityOf(e);
+    const glm::vec3 p = entity ? entity->GetPos() : e.pos;
+    data.Entities.push_back(LevelData{{p.x, p.y, p.z}, entity ? int32_t(entity->GetEntityType()) : e.kind});
+  });
+  data.Steps = stepsCount;
+  data.MaxSteps = maxStep;
+  data.initScale = _curGameData.initScale;
+  data.worldQua = _curGameData.worldQua;
+  SavePersistenceData(&data);
+}
+
+void LevelModeController::RestoreData() {
+  const int level = StatusUtil::TotalNowLevel.Get();
+  for (const LevelRecordData& record : SqliteService::Instance().SelectAllData<LevelRecordData>()) {
+    if (record.LevelIndex != level) continue;
+    playTime = float(record.PlayTime);
+    clickFailCount = record.FailClickCount;
+    break;
+  }
+  if (std::optional<GameData> saved = GetPersistenceData()) _curGameData = std::move(*saved);
+}
+
+// [SECTION] Leave, pause, timers
+
+void LevelModeController::Pause() {
+  BaseModeController::Pause();
+  GetServices().GiftPauseProcess();
+}
+
+void LevelModeController::Resume() {
+  BaseModeController::Resume();
+  GetServices().GiftResumeProcess();
+}
+
+void LevelModeController::TimerCalculate() {
+  const float dt = Engine::Get().Time().deltaTime;
+  playTime += dt;
+  cheatTime += dt;
+}
+
+void LevelModeController::RecycleBoard() {
+  std::vector<GameEntity*> entities;
+  entities.reserve(_allGameEntities.Count());
+  _allGameEntities.ForEach([&](const Board::Entry& e) {
+    if (GameEntity* entity = EntityOf(e)) entities.push_back(entity);
+  });
+  _allGameEntities.Clear();
+  for (GameEntity* entity : entities) entity->Recycle();
+}
+
+void LevelModeController::Leave() {
+  BaseModeController::Leave();
+  Engine::Get().Routines().StopAll(executor());
+  GetServices().GiftLeave();
+  RecycleBoard();
+  autoResolve = false;
+  SetCurGameState(GameState::None);
+  UnregisterDebugTools();
+  GameManager::Instance().TimerUnregister(this);
+}
+
+// [SECTION] Debug aids
+
+void LevelModeController::RegisterDebugTools() {
+  TestManager* test = TestManager::Instance();
+  BuiltinLogGUI* gui = BuiltinLogGUI::Instance();
+  if (!test || test->Product || !gui) return;
+  gui->UnregisterOnGuiButton<LevelModeController>();
+  std::weak_ptr<bool> alive = _alive;
+  gui->RegisterOnGUIButton<LevelModeController>("自动", [this, alive] {
+    if (!alive.expired()) AutoResolveCubeMoveOut();
+  });
+  gui->RegisterTextPanel({"方块总数:", "可移动数量:", "游戏时间:"},
+                         {[this, alive] {
+                            return alive.expired() ? std::string() : std::to_string(Holder()->Owner().ChildCount());
+                          },
+                          [this, alive] { return alive.expired() ? std::string() : std::to_string(canMoveCount); },
+                          [this, alive] {
+                            return alive.expired() ? std::string() : std::to_string(int(std::floor(cheatTime)));
+                          }});
+}
+
+void LevelModeController::UnregisterDebugTools() {
+  if (BuiltinLogGUI* gui = BuiltinLogGUI::Instance()) gui->UnregisterOnGuiButton<LevelModeController>();
+}
+
+void LevelModeController::AutoResolveCubeMoveOut() {
+  if (autoResolve) return;
+  autoResolve = true;
+  StartRoutine(AutoResolveRoutine(), "AutoResolveCubeMoveOut");
+}
+
+Routine LevelModeController::AutoResolveRoutine() {
+  bool sent = true;
+  while (sent && !_allGameEntities.IsEmpty() && !_board.IsEmpty()) {
+    sent = false;
+    const glm::vec3 lo = _board.min;
+    const glm::vec3 hi = _board.max;
+    for (float x = lo.x; x <= hi.x + 0.001f; x += 1.0f)
+      for (float y = lo.y; y <= hi.y + 0.001f; y += 1.0f)
+        for (float z = lo.z; z <= hi.z + 0.001f; z += 1.0f) {
+          auto* cube = dynamic_cast<CubeEntity*>(EntityAt(CellKey::From({x, y, z})));
+          if (!cube || !IsThisState(GameState::Playing) || !CanMove(cube)) continue;
+          IsCubeClicked(cube);
+          sent = true;
+          co_await NextFrame();
+        }
+  }
+  autoResolve = false;
+}
+
+void LevelModeController::CubeAlpha() {
+  canMoveCount = 0;
+  for (SceneObject* child : Holder()->Owner().Children()) {
+    auto* cube = child->GetComponent<CubeEntity>();
+    if (!cube) break;
+    if (CanMove(cube)) ++canMoveCount;
+  }
 }
 
 }  // namespace orbix

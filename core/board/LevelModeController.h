@@ -1,21 +1,217 @@
 #pragma once
-// LevelModeController: the level-mode game controller.
+// LevelModeController: the controller of GameMode::Level, one numbered level at a time.
 //
-// For now it holds the save-file side that start-up needs: the interrupted level lives in
-// the save file "levelMode.dat" under "LevelSaveKey", and an app update wipes it so that a
-// level in progress is never resumed across versions.
+// A visit: Init loads the level (or the saved board of an interrupted visit), prepare lays
+// it out under the board holder, EnterGame turns the block to its start rotation and flies
+// the objects in; when the last one has landed the state becomes Playing. A tap sends a
+// cube out or bumps it, and spends a step once the step tutorial is done. An empty board
+// wins (GameComplete: counters, play record, the result panel, then the next level); no
+// steps left loses (CheckGameFailState: the failure panel). Leave returns every object to
+// its pool; GameManager keeps this object for the whole run and enters it again.
+//
+// Board: _allGameEntities maps cell keys to the objects still on the board (each entry's
+// tag is the packed ObjectId of its GameEntity); a cube leaves the map the moment it is
+// sent out, and its order is the order a saved board is written in. The map is a Board, so
+// BoardSolver can answer about the live level.
+//
+// Persistence: the interrupted board is JSON under "LevelSaveKey" in "levelMode.dat";
+// play records go to the LevelRecordData table. A save that does not parse is reported as
+// a non-fatal error and counts as no save.
+//
+// A level with no objects (missing or empty file, every entry invalid) counts as won as
+// soon as its fly-in is over: the player gets the normal win flow and moves on instead of
+// facing an empty, unplayable board.
+//
+// Not here yet: tutorials, special-block behaviour (glass blocks and gift boxes are laid
+// out and block cubes, but taps on them do nothing), the rocket. Main thread only.
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "core/board/BaseModeController.h"
+#include "core/board/Board.h"
+#include "core/entities/PrefabLoader.h"
+#include "core/model/GameData.h"
+#include "core/model/LevelType.h"
+#include "core/model/LevelTypeData.h"
 
 namespace orbix {
 
-class LevelModeController {
+class LevelModeController final : public BaseModeController {
  public:
+  static constexpr std::string_view TAG = "LevelModeController";
   static constexpr std::string_view SaveFileName = "levelMode.dat";
   static constexpr std::string_view SaveKey = "LevelSaveKey";
+  static constexpr std::string_view LevelSaveKey = SaveKey;
+  static constexpr float kNormalStepFactor = 1.15f;
+  static constexpr float kBossStepFactor = 1.2f;
 
-  // Clears the whole level save file and flushes it.
+  // [SECTION] Services beyond the puzzle core
+  // What a level visit reaches outside the puzzle core: analytics, crash reports, ads,
+  // the timed gift, skins, reachability, the gift panel and the block snapshot. The
+  // defaults are what a build without those services has: nothing is logged or shown,
+  // the gift panel is not available, one cube material per the skin template.
+  struct GiftOffer {
+    std::string_view panelType;  // "FirstWin", "Shop"
+    std::string_view giftType;   // "Coin", "Skin"
+    std::string_view skinType;   // "BackGround", "Cube"
+    int SkinId = -1;
+  };
+  class Services {
+   public:
+    virtual ~Services() = default;
+    virtual void LogEvent(std::string_view name, const nlohmann::json& params);
+    virtual void ReportNonFatal(std::string_view message);
+    // "LevelComplete" or "LevelFail", with the show limit applied.
+    virtual void ShowInterstitial(std::string_view type);
+    // The native ad layer is told the new highest level.
+    virtual void SetGameLevel(int level);
+    // The timed gift (GiftManager).
+    virtual void GiftCleanProcess() {}
+    virtual void GiftInit(int glassCubeCount) { (void)glassCubeCount; }
+    virtual void GiftStartProcess() {}
+    virtual void GiftPauseProcess() {}
+    virtual void GiftResumeProcess() {}
+    virtual void GiftSaveProcess() {}
+    virtual void GiftLeave() {}
+    // Material count of the current cube skin; the skin template's mat_cnt, at least 1.
+    virtual int GetCurCubeSkinCnt();
+    // A random locked skin, 0 or less for none.
+    virtual int GetRandomUnlockBgSkin() { return 0; }
+    virtual int GetRandomUnlockCubeSkin() { return 0; }
+    // No reachability probe exists on the desktop: the game counts as online.
+    virtual bool IsNetworkReachable() { return true; }
+    // Opens the gift panel and calls onClosed when it has closed; false when there is none.
+    virtual bool OpenGiftPanel(const GiftOffer& offer, std::function<void()> onClosed);
+    // Writes the block snapshot for the result panel, framing `frameHeight` units.
+    virtual void TakeSnapshot(float frameHeight) { (void)frameHeight; }
+  };
+  // Null restores the defaults. Forgotten when the engine shuts down.
+  static void SetServices(std::shared_ptr<Services> services);
+  static Services& GetServices();
+
+  // Loads the board-holder template under GameManager's CubeCenter.
+  LevelModeController();
+  ~LevelModeController() override;
+
+  // [SECTION] IGameController
+  // data: a LevelTypeData; anything else counts as level 1, Normal.
+  void Init(const GameInitData& data) override;
+  void prepare() override;
+  void EnterGame(GameEnterFrom enterFrom) override;
+  void CubeClicked(GameEntity* gameEntity) override;
+  bool IsReady() override;
+  bool IsHaveStoreData() override;
+  void GameComplete() override;
+  void SaveData() override;
+  void CleanData() override;
+  void RestoreData() override;
+  void Pause() override;
+  void Resume() override;
+  void Leave() override;
+
+  // [SECTION] Board and taps
+  bool IsExistCube(CubeEntity* entity, glm::vec3 pos, GameEntity*& outEntity) override;
+  void OnCubeRemovedCallback() override;
+  void IsCubeClicked(CubeEntity* entity);
+  // The walk without side effects: false at the first occupied cell, for null, and for a
+  // cube without data (logged).
+  bool CanMove(CubeEntity* entity);
+  // Spends a step once the step tutorial is done, then checks for a loss.
+  void GameStepCountMinus();
+  // Extra steps (the failure panel's video); the level goes on Playing.
+  void AddSteps(int count);
+  bool IsCanZoom();
+  // Per-frame while Playing (GameManager's timer).
+  void TimerCalculate();
+  // The object at a cell, or null.
+  GameEntity* EntityAt(CellKey key) const;
+  const Board& AllGameEntities() const { return _allGameEntities; }
+  // Objects still on the board.
+  int BoardCount() const { return int(_allGameEntities.Count()); }
+  const GameData& CurGameData() const { return _curGameData; }
+
+  // [SECTION] Outcome and progression
+  // Next level after the counters advanced: sets NowLevelType, answers the number within
+  // its type.
+  static int GotoNextLevel();
+  // The counter step of a win (below MaxLevel): TotalNowLevel, the highest level, the
+  // normal or boss number and their highest values.
+  static void AdvanceLevelCounters();
+  // Overall level n as its type and number within the type (the closed form of the
+  // stepwise rule of GotoNextLevel).
+  static LevelTypeData LevelOfOverall(int n);
+  // ceil(factor x entries), factor 1.15 normal, 1.2 boss, multiplied in single precision.
+  static int MaxStepsFor(size_t entryCount, LevelType type);
+  void AnalyticWhenComplete();
+  Routine startGameCompleteFlow(int nextLevel);
+  Routine CheckGameFailState();
+
+  // [SECTION] Entry pop-ups
+  Routine CheckEnterPopFlow();
+  Routine CheckGameStartFirstWinToday(GameEnterFrom enterFrom, std::function<void()> endCall);
+  Routine CheckGameStartSkinReward();
+
+  // [SECTION] Persistence
+  // The JSON of `data` under LevelSaveKey, or "" for null; flushed to disk.
+  static void SavePersistenceData(const GameData* data);
+  // The saved board; none when there is none or it does not parse (reported).
+  static std::optional<GameData> GetPersistenceData();
+  // Clears the whole level save file and flushes it (an app update discards a level in
+  // progress).
   static void ForceDeleteData();
+
+  // [SECTION] Debug aids (builds not marked as product)
+  // Sends out, one per frame, every cube whose way is free, sweeping the box until a sweep
+  // sends nothing or the board is empty.
+  void AutoResolveCubeMoveOut();
+  // Recounts canMoveCount.
+  void CubeAlpha();
+
+  // [SECTION] Visit state
+  LevelType curLevelType = LevelType::Normal;
+  int stepsCount = 0;
+  int maxStep = 0;
+  int clickSuccessCount = 0;
+  int clickFailCount = 0;
+  float playTime = 0.0f;
+  int rocketCount = 0;
+  int glassCubeCount = 0;
+  bool IsHasRestore = false;
+  bool IsHadGiftBox = false;
+  float curLevelBorder = 0.0f;
+  bool giftBoxSkinFlowFinished = true;
+  bool todayFirstWinFlowFinished = true;
+  float cheatTime = 0.0f;
+  int canMoveCount = 0;
+  static inline bool autoResolve = false;
+
+ private:
+  PresentView* Holder();
+  GameEntity* EntityOf(const Board::Entry& entry) const;
+  GameEntity* CreateEntity(const LevelData& entry, int materialIndex, int cubeCnt);
+  // The end of the fly-in: gift timer, entry pop-ups, snapshot, Playing.
+  Routine FinishFlyIn(float wait, float frameHeight);
+  Routine AutoResolveRoutine();
+  void RecycleBoard();
+  void WritePlayRecord();
+  void RegisterDebugTools();
+  void UnregisterDebugTools();
+
+  PrefabLoader _resLoader;
+  ObjectId _presentViewHolder;
+  Board _allGameEntities;
+  GameData _curGameData;
+  std::mt19937 _random;
+  // The hit run of the last tap; kept so a tap does not allocate.
+  std::vector<GameEntity*> _hits;
 };
 
 }  // namespace orbix

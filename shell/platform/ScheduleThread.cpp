@@ -126,15 +126,15 @@ TimerService& Service() {
 
 }  // namespace
 
-void DelayHandle::Cancel() {
+void ScheduleHandle::Cancel() {
   if (_cancelled) _cancelled->store(true);
 }
 
-bool DelayHandle::IsCancelled() const { return _cancelled && _cancelled->load(); }
+bool ScheduleHandle::IsCancelled() const { return _cancelled && _cancelled->load(); }
 
-DelayHandle ScheduleThread::Delay(float second, std::function<void()> callback) {
+ScheduleHandle ScheduleThread::Delay(float second, std::function<void()> callback) {
   auto cancelled = std::make_shared<std::atomic<bool>>(false);
-  if (!callback) return DelayHandle(cancelled);
+  if (!callback) return ScheduleHandle(cancelled);
   int64_t millis = second > 0.0f ? int64_t(double(second) * 1000.0) : 0;
   TimerItem item;
   item.due = SteadyClock::now() + std::chrono::milliseconds(millis);
@@ -145,11 +145,11 @@ DelayHandle ScheduleThread::Delay(float second, std::function<void()> callback) 
     item.loomGeneration = Loom::CurrentGeneration();
     if (item.loomGeneration == 0) {
       VantLog::StaticWarning("ScheduleThread", "Delay on the main thread without a Loom; the callback is dropped");
-      return DelayHandle(cancelled);
+      return ScheduleHandle(cancelled);
     }
   }
   Service().Add(std::move(item));
-  return DelayHandle(cancelled);
+  return ScheduleHandle(cancelled);
 }
 
 size_t ScheduleThread::PendingCount() { return Service().Pending(); }

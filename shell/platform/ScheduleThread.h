@@ -17,9 +17,9 @@
 
 namespace orbix {
 
-class DelayHandle {
+class ScheduleHandle {
  public:
-  DelayHandle() = default;
+  ScheduleHandle() = default;
   // Safe from any thread, any number of times; no effect once the callback has started.
   void Cancel();
   bool IsCancelled() const;
@@ -27,14 +27,14 @@ class DelayHandle {
 
  private:
   friend class ScheduleThread;
-  explicit DelayHandle(std::shared_ptr<std::atomic<bool>> cancelled) : _cancelled(std::move(cancelled)) {}
+  explicit ScheduleHandle(std::shared_ptr<std::atomic<bool>> cancelled) : _cancelled(std::move(cancelled)) {}
   std::shared_ptr<std::atomic<bool>> _cancelled;
 };
 
 class ScheduleThread {
  public:
   // second is cut to whole milliseconds (truncated; negative counts as 0).
-  static DelayHandle Delay(float second, std::function<void()> callback);
+  static ScheduleHandle Delay(float second, std::function<void()> callback);
   // Delays not yet run (or not yet handed to the main thread).
   static size_t PendingCount();
   // Drops every pending delay and joins the timer workers; a later Delay starts them again.

@@ -411,7 +411,7 @@ double Util::TimestampExact() {
   return double(span.millis);
 }
 
-DelayHandle Util::Delay(float second, std::function<void()> callback) {
+ScheduleHandle Util::Delay(float second, std::function<void()> callback) {
   return ScheduleThread::Delay(second, std::move(callback));
 }
 

@@ -82,7 +82,7 @@ class Util {
   // The same span in milliseconds with fractions.
   static double TimestampExact();
   // ScheduleThread::Delay.
-  static DelayHandle Delay(float second, std::function<void()> callback);
+  static ScheduleHandle Delay(float second, std::function<void()> callback);
 
   // [SECTION] Random (per-thread generator)
   static bool RandomBool();

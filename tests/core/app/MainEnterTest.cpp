@@ -8,6 +8,7 @@
 
 #include "core/app/LaunchManager.h"
 #include "core/app/StartScene.h"
+#include "core/ui/PanelHome.h"
 #include "engine/log/Log.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIManager.h"
@@ -55,8 +56,6 @@ class MainEnterTest : public ::testing::Test {
 
 TEST_F(MainEnterTest, StartUpInitialisesEveryServiceInOrderThenPreloadHandsOver) {
   LogCapture log;
-  int homeOpened = 0;
-  PanelPreload::SetOpenHome([&] { ++homeOpened; });
 
   StartScene::Build(env.Get());
   EXPECT_FALSE(LaunchManager::Exists() && LaunchManager::Instance().IsInited) << "nothing runs before the first frame";
@@ -74,9 +73,10 @@ TEST_F(MainEnterTest, StartUpInitialisesEveryServiceInOrderThenPreloadHandsOver)
   ASSERT_TRUE(env.Get().UI().IsOpen<PanelPreload>());
 
   env.Run(0.4f);
-  EXPECT_EQ(homeOpened, 0) << "the preload panel waits half a second";
+  EXPECT_FALSE(env.Get().UI().IsOpen<PanelHome>()) << "the preload panel waits half a second";
   env.Run(0.5f);
-  EXPECT_EQ(homeOpened, 1);
+  EXPECT_TRUE(env.Get().UI().IsOpen<PanelHome>());
+  EXPECT_LT(log.Find("Launch time:1"), log.Find("GameManager Init")) << "the game manager comes after the launch bookkeeping";
   EXPECT_FALSE(env.Get().UI().IsOpen<PanelPreload>());
 
   env.Relaunch();

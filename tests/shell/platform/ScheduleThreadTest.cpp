@@ -27,7 +27,7 @@ TEST(ScheduleThread, FromAWorkerTheCallbackRunsOnATimerWorkerUnlessCancelled) {
   std::atomic<std::thread::id> ranOn{};
   std::thread worker([&] {
     caller = std::this_thread::get_id();
-    DelayHandle cancelled = ScheduleThread::Delay(0.05f, [&] { cancelledRan = true; });
+    ScheduleHandle cancelled = ScheduleThread::Delay(0.05f, [&] { cancelledRan = true; });
     cancelled.Cancel();
     ScheduleThread::Delay(0.05f, [&] {
       ranOn = std::this_thread::get_id();
@@ -49,7 +49,7 @@ TEST(ScheduleThread, FromTheMainThreadTheCallbackComesThroughLoom) {
   std::thread::id ranOn;
   bool cancelledRan = false;
   ScheduleThread::Delay(0.02f, [&] { ranOn = std::this_thread::get_id(); });
-  DelayHandle late = ScheduleThread::Delay(0.02f, [&] { cancelledRan = true; });
+  ScheduleHandle late = ScheduleThread::Delay(0.02f, [&] { cancelledRan = true; });
 
   // Due on the timer, but nothing runs until the main thread steps.
   ASSERT_TRUE(WaitFor([&] { return ScheduleThread::PendingCount() == 0 && Loom::Current()->PendingCount() == 2; }));

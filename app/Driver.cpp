@@ -1,0 +1,306 @@
+#include "app/Driver.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+
+#include "app/GameProbe.h"
+#include "app/StatusKeyTable.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/storage/Storage.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIManager.h"
+#include "progression/status/StatusUtil.h"
+
+namespace orbix {
+namespace {
+
+using nlohmann::json;
+
+// [SECTION] Arguments
+// A refused command: its message becomes the answer's "error".
+struct CommandError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const json& Arg(const json& command, const char* name) {
+  auto it = command.find(name);
+  if (it == command.end()) throw CommandError(std::string("missing \"") + name + "\"");
+  return *it;
+}
+
+double NumberArg(const json& command, const char* name) {
+  const json& value = Arg(command, name);
+  if (!value.is_number()) throw CommandError(std::string("\"") + name + "\" needs a number");
+  const double d = value.get<double>();
+  if (!std::isfinite(d)) throw CommandError(std::string("\"") + name + "\" needs a finite number");
+  return d;
+}
+
+bool BoolArg(const json& command, const char* name) {
+  const json& value = Arg(command, name);
+  if (!value.is_boolean()) throw CommandError(std::string("\"") + name + "\" needs true or false");
+  return value.get<bool>();
+}
+
+std::string StringArg(const json& command, const char* name) {
+  const json& value = Arg(command, name);
+  if (!value.is_string()) throw CommandError(std::string("\"") + name + "\" needs a string");
+  return value.get<std::string>();
+}
+
+int IntArg(const json& command, const char* name, int min, int max, int fallback) {
+  auto it = command.find(name);
+  if (it == command.end()) return fallback;
+  if (!it->is_number_integer() || it->get<int64_t>() < min || it->get<int64_t>() > max)
+    throw CommandError(std::string("\"") + name + "\" needs an integer from " + std::to_string(min) + " to " +
+                       std::to_string(max));
+  return int(it->get<int64_t>());
+}
+
+template <int N>
+glm::vec<N, float> VectorArg(const json& command, const char* name) {
+  const json& value = Arg(command, name);
+  const std::string form = N == 3 ? "[x,y,z]" : "[x,y]";
+  if (!value.is_array() || value.size() != size_t(N))
+    throw CommandError(std::string("\"") + name + "\" needs " + form);
+  glm::vec<N, float> v(0.0f);
+  for (int i = 0; i < N; ++i) {
+    if (!value[size_t(i)].is_number() || !std::isfinite(value[size_t(i)].get<double>()))
+      throw CommandError(std::string("\"") + name + "\" needs " + form + " of numbers");
+    v[i] = value[size_t(i)].get<float>();
+  }
+  return v;
+}
+
+json Error(std::string message) { return {{"ok", false}, {"error", std::move(message)}}; }
+
+json PanelList(UIManager& ui) {
+  json panels = json::array();
+  for (const UIManager::PanelInfo& info : ui.OpenPanels()) panels.push_back(info.name);
+  return panels;
+}
+
+}  // namespace
+
+// [SECTION] Dispatch
+
+Driver::Driver(HeadlessAppConfig config) : _app(std::move(config)) {}
+Driver::~Driver() = default;
+
+const std::map<std::string, Driver::Command, std::less<>>& Driver::Commands() {
+  static const std::map<std::string, Command, std::less<>> commands{
+      {"launch", {&Driver::Launch, false}},      {"step", {&Driver::StepCmd, true}},
+      {"tap", {&Driver::Tap, true}},             {"click", {&Driver::Click, true}},
+      {"ui", {&Driver::Ui, true}},               {"drag", {&Driver::Drag, true}},
+      {"pinch", {&Driver::Pinch, true}},         {"state", {&Driver::State, true}},
+      {"status", {&Driver::Status, false}},      {"setStatus", {&Driver::SetStatus, false}},
+      {"movable", {&Driver::Movable, true}},     {"focus", {&Driver::Focus, true}},
+      {"pause", {&Driver::PauseCmd, true}},      {"quit", {&Driver::Quit, false}},
+      {"kill", {&Driver::Kill, true}},           {"clock", {&Driver::ClockCmd, false}},
+  };
+  return commands;
+}
+
+std::string Driver::HandleLine(std::string_view line) {
+  if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
+  json command = json::parse(line, nullptr, /*allow_exceptions=*/false);
+  // Texts from the game's data are written with bad UTF-8 replaced, never refused.
+  const auto dump = [](const json& answer) { return answer.dump(-1, ' ', false, json::error_handler_t::replace); };
+  if (command.is_discarded()) return dump(Error("malformed JSON"));
+  return dump(Execute(command));
+}
+
+json Driver::Execute(const json& command) {
+  if (_finished) return Error("the app has quit");
+  if (!command.is_object()) return Error("a command is a JSON object {\"cmd\":...}");
+  json answer;
+  try {
+    const std::string name = StringArg(command, "cmd");
+    auto it = Commands().find(name);
+    if (it == Commands().end()) throw CommandError("unknown command \"" + name + "\"");
+    if (it->second.needsApp && !_app.Running())
+      throw CommandError("the app is not running: send {\"cmd\":\"launch\"} first");
+    answer = (this->*it->second.handler)(command);
+    answer["ok"] = true;
+  } catch (const CommandError& e) {
+    answer = Error(e.what());
+  } catch (const std::exception& e) {
+    // A fault in the game or the driver while serving the command: reported, not fatal.
+    answer = Error(std::string("internal error: ") + e.what());
+  }
+  if (auto id = command.find("id"); id != command.end()) answer["id"] = *id;
+  return answer;
+}
+
+int Driver::Run(std::istream& in, std::ostream& out) {
+  std::string line;
+  while (!_finished && std::getline(in, line)) {
+    const std::string answer = HandleLine(line);
+    if (answer.empty()) continue;
+    out << answer << '\n';
+    out.flush();
+  }
+  _app.Kill();
+  return 0;
+}
+
+json Driver::WithStatusStore(const std::function<json()>& fn) {
+  if (_app.Running()) return fn();
+  Storage storage(_app.Config().dataDir);
+  Storage* previous = StatusUtil::Bound();
+  StatusUtil::Bind(&storage);
+  try {
+    json result = fn();
+    StatusUtil::Bind(previous);
+    return result;
+  } catch (...) {
+    StatusUtil::Bind(previous);
+    throw;
+  }
+}
+
+// [SECTION] Process and time
+
+json Driver::Launch(const json&) {
+  if (!_app.Launch()) throw CommandError("the app is already running: send quit or kill first");
+  Engine& engine = _app.GetEngine();
+  return {{"frames", engine.Time().frameCount}, {"panels", PanelList(engine.UI())}};
+}
+
+json Driver::StepCmd(const json& command) {
+  const double seconds = NumberArg(command, "seconds");
+  if (seconds < 0.0) throw CommandError("\"seconds\" must not be negative");
+  if (seconds * 60.0 > double(HeadlessApp::kMaxFramesPerStep))
+    throw CommandError("\"seconds\" is limited to one day per step");
+  const int64_t frames = _app.Step(seconds);
+  return {{"frames", frames}, {"time", _app.GetEngine().Time().unscaledTime}};
+}
+
+json Driver::Focus(const json& command) {
+  _app.Focus(BoolArg(command, "value"));
+  return json::object();
+}
+
+json Driver::PauseCmd(const json& command) {
+  _app.Pause(BoolArg(command, "value"));
+  return json::object();
+}
+
+json Driver::Quit(const json&) {
+  _app.Quit();
+  _finished = true;
+  return json::object();
+}
+
+json Driver::Kill(const json&) {
+  _app.Kill();
+  return json::object();
+}
+
+json Driver::ClockCmd(const json& command) {
+  if (command.contains("advanceSeconds")) _app.AdvanceClock(NumberArg(command, "advanceSeconds"));
+  return {{"now", _app.NowLocal().ToString()}};
+}
+
+// [SECTION] UI
+
+json Driver::Click(const json& command) {
+  const std::string path = StringArg(command, "path");
+  const UIClickResult result = _app.GetEngine().UI().ClickPath(path);
+  if (result.outcome != UIClickResult::Outcome::Clicked) {
+    std::string message = std::string(UIClickResult::OutcomeName(result.outcome)) + ": " + path;
+    if (!result.message.empty()) message += " (" + result.message + ")";
+    throw CommandError(message);
+  }
+  return {{"path", result.path}};
+}
+
+json Driver::Ui(const json& command) {
+  UIManager& ui = _app.GetEngine().UI();
+  if (!command.contains("path")) return {{"tree", ui.DumpTree()}};
+  const std::string path = StringArg(command, "path");
+  SceneObject* node = ui.FindByPath(path);
+  if (!node) throw CommandError("no UI node at \"" + path + "\"");
+  json children = json::array();
+  for (SceneObject* child : node->Children())
+    if (!child->IsDestroyed()) children.push_back(child->Name());
+  const Text* text = node->GetComponent<Text>();
+  const Selectable* selectable = node->GetComponent<Selectable>();
+  return {{"path", ui.PathOf(*node)},
+          {"active", node->ActiveInHierarchy()},
+          {"text", text ? json(text->GetText()) : json(nullptr)},
+          {"interactable", selectable ? json(selectable->IsInteractable()) : json(nullptr)},
+          {"children", std::move(children)}};
+}
+
+// [SECTION] Status store
+
+json Driver::Status(const json& command) {
+  if (!command.contains("key")) {
+    return WithStatusStore([] {
+      json values = json::object();
+      for (const StatusKeyTable::Entry& entry : StatusKeyTable::Entries())
+        values[std::string(entry.name)] = {{"type", entry.type}, {"value", entry.get()}};
+      return json{{"values", std::move(values)}};
+    });
+  }
+  const std::string key = StringArg(command, "key");
+  const StatusKeyTable::Entry* entry = StatusKeyTable::Find(key);
+  if (!entry) throw CommandError("unknown status key \"" + key + "\"");
+  return WithStatusStore([&] { return json{{"key", key}, {"type", entry->type}, {"value", entry->get()}}; });
+}
+
+json Driver::SetStatus(const json& command) {
+  const std::string key = StringArg(command, "key");
+  const StatusKeyTable::Entry* entry = StatusKeyTable::Find(key);
+  if (!entry) throw CommandError("unknown status key \"" + key + "\"");
+  const json& value = Arg(command, "value");
+  return WithStatusStore([&] {
+    const std::string error = entry->set(value);
+    if (!error.empty()) throw CommandError(key + " is " + std::string(entry->type) + ": " + error);
+    return json{{"key", key}, {"type", entry->type}, {"value", entry->get()}};
+  });
+}
+
+// [SECTION] Game
+
+json Driver::Tap(const json& command) {
+  const GameProbe::TapResult tap = GameProbe::Tap(VectorArg<3>(command, "cell"));
+  return {{"hit", tap.hit},
+          {"tappable", tap.tappable},
+          {"left", tap.left},
+          {"t", tap.hit ? json(tap.kind) : json(nullptr)}};
+}
+
+json Driver::Drag(const json& command) {
+  const glm::vec2 from = VectorArg<2>(command, "from");
+  const glm::vec2 to = VectorArg<2>(command, "to");
+  const int frames = IntArg(command, "frames", 1, 600, 10);
+  const bool turned = GameProbe::Drag(_app, from, to, frames);
+  return {{"turned", turned}, {"frames", frames + 2}};
+}
+
+json Driver::Pinch(const json& command) {
+  const double from = NumberArg(command, "from");
+  const double to = NumberArg(command, "to");
+  if (from < 0.0 || to < 0.0) throw CommandError("pinch distances must not be negative");
+  const int frames = IntArg(command, "frames", 1, 600, 10);
+  const std::string error = GameProbe::Pinch(_app, float(from), float(to), frames);
+  if (!error.empty()) throw CommandError("pinch: " + error);
+  return {{"frames", frames + 2}};
+}
+
+json Driver::State(const json&) { return GameProbe::State(); }
+
+json Driver::Movable(const json&) {
+  if (!GameProbe::Level()) throw CommandError("movable: no level is being played");
+  json cells = json::array();
+  for (const CellKey& key : GameProbe::MovableCells()) cells.push_back(GameProbe::CellJson(key));
+  return {{"cells", std::move(cells)}};
+}
+
+}  // namespace orbix

@@ -1,0 +1,79 @@
+#pragma once
+// Driver: the automation protocol of `orbix drive`, one JSON command in, one JSON answer
+// out, over a HeadlessApp on one data folder.
+//
+// Every answer is one line: {"ok":true,...} or {"ok":false,"error":"..."}; a command's
+// "id", when given, is echoed. Malformed JSON, unknown commands and bad arguments are
+// answered as errors, never a crash. The commands and their answers are listed in the
+// README ("Automation protocol"); outside tests depend on them, so they only ever grow.
+//
+// Lifetimes: the Driver owns the HeadlessApp; "kill" and "launch" replace its engine, so
+// nothing the driver holds points into a game object across commands. Main thread only.
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessApp.h"
+
+namespace orbix {
+
+class Driver {
+ public:
+  explicit Driver(HeadlessAppConfig config);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // The answer to one command line (compact JSON, no newline); empty for a blank line,
+  // which is skipped.
+  std::string HandleLine(std::string_view line);
+  nlohmann::json Execute(const nlohmann::json& command);
+  // True once "quit" has been answered: the process ends.
+  bool Finished() const { return _finished; }
+
+  // Reads lines until "quit" or the end of the input, answering each on its own flushed
+  // line. At the end of the input a running app is dropped as by "kill". Returns the exit
+  // code (0).
+  int Run(std::istream& in, std::ostream& out);
+
+  HeadlessApp& App() { return _app; }
+
+ private:
+  using Handler = nlohmann::json (Driver::*)(const nlohmann::json& command);
+  struct Command {
+    Handler handler;
+    bool needsApp;  // answered with an error while the app is not running
+  };
+  static const std::map<std::string, Command, std::less<>>& Commands();
+
+  nlohmann::json Launch(const nlohmann::json& command);
+  nlohmann::json StepCmd(const nlohmann::json& command);
+  nlohmann::json Tap(const nlohmann::json& command);
+  nlohmann::json Click(const nlohmann::json& command);
+  nlohmann::json Ui(const nlohmann::json& command);
+  nlohmann::json Drag(const nlohmann::json& command);
+  nlohmann::json Pinch(const nlohmann::json& command);
+  nlohmann::json State(const nlohmann::json& command);
+  nlohmann::json Status(const nlohmann::json& command);
+  nlohmann::json SetStatus(const nlohmann::json& command);
+  nlohmann::json Movable(const nlohmann::json& command);
+  nlohmann::json Focus(const nlohmann::json& command);
+  nlohmann::json PauseCmd(const nlohmann::json& command);
+  nlohmann::json Quit(const nlohmann::json& command);
+  nlohmann::json Kill(const nlohmann::json& command);
+  nlohmann::json ClockCmd(const nlohmann::json& command);
+
+  // Runs fn with the status store bound: the running game's, or the data folder's own
+  // store while the app is not running (as a tool would open the files).
+  nlohmann::json WithStatusStore(const std::function<nlohmann::json()>& fn);
+
+  HeadlessApp _app;
+  bool _finished = false;
+};
+
+}  // namespace orbix

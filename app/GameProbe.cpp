@@ -1,0 +1,194 @@
+#include "app/GameProbe.h"
+
+#include "app/HeadlessApp.h"
+#include "core/app/GameManager.h"
+#include "core/board/BaseModeController.h"
+#include "core/board/BoardSolver.h"
+#include "core/board/LevelModeController.h"
+#include "core/entities/GameEntity.h"
+#include "core/entities/ObjectPoolManager.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UIManager.h"
+#include "progression/economy/PropsItemManager.h"
+#include "progression/status/StatusUtil.h"
+
+namespace orbix {
+namespace {
+
+using nlohmann::json;
+
+const char* ModeName(GameMode mode) {
+  switch (mode) {
+    case GameMode::Level: return "Level";
+    case GameMode::Endless: return "Endless";
+    case GameMode::None: break;
+  }
+  return "None";
+}
+
+const char* LevelTypeName(LevelType type) { return type == LevelType::Boss ? "Boss" : "Normal"; }
+
+GameManager* Manager() { return GameManager::Exists() ? &GameManager::Instance() : nullptr; }
+
+// The level's own lookup is one probe; the pools' scan serves the other modes.
+GameEntity* EntityAt(CellKey key) {
+  if (LevelModeController* level = GameProbe::Level()) return level->EntityAt(key);
+  return ObjectPoolManager::Exists() ? ObjectPoolManager::Instance().FindEntityAtCell(key) : nullptr;
+}
+
+glm::vec3 ScreenCentre() {
+  const ScreenInfo& screen = Engine::Get().Screen();
+  return {float(screen.width) * 0.5f, float(screen.height) * 0.5f, 0.0f};
+}
+
+// The pinch reaches the game once the manager has a zoom entry; until then the command
+// says so instead of pretending.
+template <typename M>
+bool ZoomStep(M& manager, glm::vec3 left, glm::vec3 right) {
+  if constexpr (requires { manager.InputOnZoom(left, right); }) {
+    manager.InputOnZoom(left, right);
+    return true;
+  } else {
+    (void)manager, (void)left, (void)right;
+    return false;
+  }
+}
+template <typename M>
+void ZoomEnd(M& manager) {
+  if constexpr (requires { manager.InputEndZoom(); }) manager.InputEndZoom();
+  else (void)manager;
+}
+
+}  // namespace
+
+// [SECTION] Reading
+
+GameState GameProbe::CurrentState() { return BaseModeController::_CurGameState(); }
+
+const char* GameProbe::StateName(GameState state) {
+  switch (state) {
+    case GameState::None: return "None";
+    case GameState::Idle: return "Idle";
+    case GameState::Starting: return "Starting";
+    case GameState::Pause: return "Pause";
+    case GameState::Playing: return "Playing";
+    case GameState::BlindBox: return "BlindBox";
+    case GameState::Complete: return "Complete";
+    case GameState::Failed: return "Failed";
+  }
+  return "None";
+}
+
+LevelModeController* GameProbe::Level() {
+  GameManager* manager = Manager();
+  return manager ? dynamic_cast<LevelModeController*>(manager->CurController()) : nullptr;
+}
+
+std::vector<GameProbe::Object> GameProbe::BoardObjects() {
+  std::vector<Object> objects;
+  if (LevelModeController* level = Level())
+    level->AllGameEntities().ForEach([&](const Board::Entry& e) { objects.push_back({e.pos, e.kind}); });
+  return objects;
+}
+
+std::vector<CellKey> GameProbe::MovableCells() {
+  std::vector<CellKey> cells;
+  if (LevelModeController* level = Level()) BoardSolver::MovableCells(level->AllGameEntities(), cells);
+  return cells;
+}
+
+std::optional<CellKey> GameProbe::BlockedCube(uint64_t pick) {
+  LevelModeController* level = Level();
+  return level ? BoardSolver::BlockedCube(level->AllGameEntities(), pick) : std::nullopt;
+}
+
+bool GameProbe::IsTappable(CellKey cell) {
+  GameEntity* entity = EntityAt(cell);
+  return entity && entity->IsColliderEnabled() && entity->Owner().ActiveInHierarchy();
+}
+
+json GameProbe::CellJson(CellKey key) { return json::array({key.x / 100.0, key.y / 100.0, key.z / 100.0}); }
+
+json GameProbe::State() {
+  GameManager* manager = Manager();
+  LevelModeController* level = Level();
+  json board = json::array();
+  for (const Object& object : BoardObjects())
+    board.push_back({{"p", CellJson(CellKey::From(object.pos))}, {"t", object.kind}});
+  json panels = json::array();
+  for (const UIManager::PanelInfo& info : Engine::Get().UI().OpenPanels()) panels.push_back(info.name);
+  const bool hasGame = manager && manager->CurController();
+  return {
+      {"mode", hasGame ? ModeName(manager->GetGameMode()) : "None"},
+      {"state", StateName(CurrentState())},
+      {"TotalNowLevel", StatusUtil::TotalNowLevel.Get()},
+      {"TotalHighestLevel", StatusUtil::TotalHighestLevel.Get()},
+      {"NowNormalLevel", StatusUtil::NowNormalLevel.Get()},
+      {"NowBossLevel", StatusUtil::NowBossLevel.Get()},
+      {"NowLevelType", LevelTypeName(StatusUtil::NowLevelType.Get())},
+      {"steps", level ? json(level->stepsCount) : json(nullptr)},
+      {"maxSteps", level ? json(level->maxStep) : json(nullptr)},
+      {"entries", level ? json(level->CurGameData().Entities.size()) : json(nullptr)},
+      {"board", std::move(board)},
+      {"panels", std::move(panels)},
+      {"coins", PropsItemManager::Instance().Coins()},
+      {"rockets", PropsItemManager::Instance().RocketCount()},
+  };
+}
+
+// [SECTION] Input
+
+GameProbe::TapResult GameProbe::Tap(CellKey key) {
+  TapResult result;
+  GameEntity* entity = EntityAt(key);
+  if (!entity) return result;
+  result.hit = true;
+  result.kind = entity->GetEntityType();
+  result.tappable = entity->IsColliderEnabled() && entity->Owner().ActiveInHierarchy();
+  GameManager* manager = Manager();
+  const glm::vec3 touch = ScreenCentre();
+  // A tap is a touch: its start tells the manager that this touch has not turned the block.
+  if (manager) manager->InputOnBeginDrag(touch);
+  entity->OnPointerClick();
+  if (manager) manager->InputOnEndDrag(touch);
+  result.left = EntityAt(key) == nullptr;
+  return result;
+}
+
+bool GameProbe::Drag(HeadlessApp& app, glm::vec2 from, glm::vec2 to, int frames) {
+  UIManager& ui = app.GetEngine().UI();
+  GameManager* manager = Manager();
+  ui.PointerDown(from);
+  if (manager) manager->InputOnBeginDrag(glm::vec3(from, 0.0f));
+  app.StepFrames(1);
+  glm::vec2 previous = from;
+  for (int i = 1; i <= frames; ++i) {
+    const glm::vec2 p = glm::mix(from, to, float(i) / float(frames));
+    ui.PointerMove(p);
+    if (manager) manager->InputOnDrag(glm::vec3(p, 0.0f), glm::vec3(p - previous, 0.0f));
+    previous = p;
+    app.StepFrames(1);
+  }
+  ui.PointerUp(to);
+  if (manager) manager->InputOnEndDrag(glm::vec3(to, 0.0f));
+  const bool turned = manager && manager->IsWorldMoved();
+  app.StepFrames(1);
+  return turned;
+}
+
+std::string GameProbe::Pinch(HeadlessApp& app, float from, float to, int frames) {
+  GameManager* manager = Manager();
+  if (!manager) return "the game manager is not running";
+  const glm::vec3 centre = ScreenCentre();
+  for (int i = 0; i <= frames; ++i) {
+    const float half = 0.5f * (from + (to - from) * float(i) / float(frames));
+    if (!ZoomStep(*manager, centre - glm::vec3(half, 0.0f, 0.0f), centre + glm::vec3(half, 0.0f, 0.0f)))
+      return "the game has no pinch input yet (GameManager::InputOnZoom); nothing was sent";
+    app.StepFrames(1);
+  }
+  ZoomEnd(*manager);
+  app.StepFrames(1);
+  return {};
+}
+
+}  // namespace orbix

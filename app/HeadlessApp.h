@@ -1,0 +1,82 @@
+#pragma once
+// HeadlessApp: the game as one headless process after another on a data folder.
+//
+// Launch builds an Engine and runs the start-up exactly as a process start does (the start
+// scene, then the first frame). Quit raises the quit hooks and ends the engine; Kill ends it
+// without them, like a process killed by the system. A later Launch on the same folder is a
+// fresh process: the engine, the scene and every singleton are new, and only what the game
+// wrote to the data folder carries over.
+//
+// Time: engine time moves only in Step, in frames of 1/60 s. The wall clock and calendar are
+// a ManualClock that outlives the launches: it starts at the configured instant (default:
+// the system time), moves with every stepped frame and jumps with AdvanceClock, so days can
+// pass between or during runs. Main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Clock.h"
+#include "engine/core/DateTime.h"
+
+namespace orbix {
+
+class Engine;
+class Storage;
+
+struct HeadlessAppConfig {
+  std::filesystem::path resourceDir;
+  std::filesystem::path dataDir;
+  // Local wall-clock start; empty: the system time and zone.
+  std::optional<DateTime> clockStart;
+  int32_t utcOffsetSeconds = 0;  // used with clockStart
+};
+
+class HeadlessApp {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+  // One step command may run at most this many frames (a day of engine time).
+  static constexpr int64_t kMaxFramesPerStep = 24 * 3600 * 60;
+
+  explicit HeadlessApp(HeadlessAppConfig config);
+  // A running engine is dropped without quit hooks.
+  ~HeadlessApp();
+  HeadlessApp(const HeadlessApp&) = delete;
+  HeadlessApp& operator=(const HeadlessApp&) = delete;
+
+  bool Running() const { return _engine != nullptr; }
+  // Valid while Running.
+  Engine& GetEngine() const;
+  const HeadlessAppConfig& Config() const { return _config; }
+
+  // False (and nothing happens) when already running.
+  bool Launch();
+  // Runs whole frames: seconds * 60 rounded to the nearest frame. Returns the frames run.
+  int64_t Step(double seconds);
+  void StepFrames(int64_t frames);
+
+  void Focus(bool hasFocus);
+  void Pause(bool paused);
+  // Quit hooks, then the engine ends. Nothing when not running.
+  void Quit();
+  // The engine ends without quit hooks. Nothing when not running.
+  void Kill();
+
+  // Wall clock (local reading) and its jumps; valid running or not.
+  DateTime NowLocal() const;
+  void AdvanceClock(double seconds);
+  const std::shared_ptr<ManualClock>& Clock() const { return _clock; }
+
+ private:
+  void SyncClock();
+  void DropEngine();
+
+  HeadlessAppConfig _config;
+  std::shared_ptr<ManualClock> _clock;
+  int64_t _clockBaseMillis = 0;  // UTC at start, plus every jump
+  int64_t _framesStepped = 0;    // across launches: the wall clock runs on between them
+  std::unique_ptr<Engine> _engine;
+};
+
+}  // namespace orbix

@@ -1,0 +1,278 @@
+#include "tools/levelgen/LevelGenerator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <mutex>
+
+#include <fmt/format.h>
+#include <glm/common.hpp>
+
+#include "tools/levelgen/LevelChecker.h"
+#include "tools/levelgen/LevelFile.h"
+#include "tools/levelgen/ParallelFor.h"
+#include "tools/levelgen/Peeler.h"
+#include "tools/levelgen/Rng.h"
+
+namespace orbix::levelgen {
+namespace {
+
+struct Weighted {
+  ShapeKind kind;
+  int weight;
+  int minTarget;  // below this the shape's smallest form is already too big or too coarse
+};
+
+// Shape mixes: plain blocks first, every family once the player knows the game, and the
+// large composite shapes weighted up for bosses.
+constexpr Weighted kEarly[] = {{ShapeKind::Box, 5, 0},    {ShapeKind::Pyramid, 3, 0}, {ShapeKind::Stairs, 2, 0},
+                               {ShapeKind::Cross, 1, 0},  {ShapeKind::Ring, 1, 40},   {ShapeKind::Tower, 1, 50},
+                               {ShapeKind::Letters, 1, 30}};
+constexpr Weighted kNormal[] = {{ShapeKind::Box, 3, 0},       {ShapeKind::Pyramid, 2, 0},  {ShapeKind::Ring, 2, 40},
+                                {ShapeKind::Shell, 2, 60},    {ShapeKind::Ball, 2, 150},   {ShapeKind::Letters, 2, 30},
+                                {ShapeKind::Cross, 1, 0},     {ShapeKind::Stairs, 1, 0},   {ShapeKind::House, 1, 30},
+                                {ShapeKind::Planet, 1, 100},  {ShapeKind::Nested, 1, 300}, {ShapeKind::Tower, 1, 50},
+                                {ShapeKind::Twin, 1, 100}};
+constexpr Weighted kBoss[] = {{ShapeKind::Box, 2, 0},      {ShapeKind::Pyramid, 2, 0},  {ShapeKind::Ring, 1, 40},
+                              {ShapeKind::Shell, 2, 60},   {ShapeKind::Ball, 2, 150},   {ShapeKind::Letters, 1, 30},
+                              {ShapeKind::Cross, 1, 0},    {ShapeKind::Stairs, 1, 0},   {ShapeKind::House, 2, 30},
+                              {ShapeKind::Planet, 2, 100}, {ShapeKind::Nested, 3, 300}, {ShapeKind::Tower, 2, 50},
+                              {ShapeKind::Twin, 2, 100}};
+
+template <size_t N>
+ShapeKind Pick(const Weighted (&table)[N], int target, Rng& rng) {
+  int total = 0;
+  for (const Weighted& w : table)
+    if (target >= w.minTarget) total += w.weight;
+  int r = int(rng.Below(uint32_t(total)));
+  for (const Weighted& w : table) {
+    if (target < w.minTarget) continue;
+    if (r < w.weight) return w.kind;
+    r -= w.weight;
+  }
+  return table[0].kind;
+}
+
+// Whether a built shape is close enough to its target. Bosses may fall short by less, so
+// that every boss stays clearly above the largest normal level next to it (a normal level
+// ends at most 1.15 x 1.3 of its target, a boss at least 0.9 x 0.8 of twice that).
+bool Fits(const VoxelShape& shape, int target, bool boss) {
+  glm::ivec3 e = shape.Extent();
+  int n = int(shape.Count());
+  int low = boss ? 8 : 6;
+  return n >= 3 && n * 10 >= target * low && n * 10 <= target * 13 && e.x <= ShapeBuilder::MaxExtent &&
+         e.y <= ShapeBuilder::MaxExtent && e.z <= ShapeBuilder::MaxExtent;
+}
+
+std::vector<PeeledCube> Fixed(std::initializer_list<std::pair<glm::ivec3, Towards>> cubes) {
+  std::vector<PeeledCube> out;
+  for (const auto& [cell, towards] : cubes) out.push_back(PeeledCube{cell, towards, 1});
+  return out;
+}
+
+// Cell positions centred on the origin: the block turns about its middle. An even
+// extent gives half-cell coordinates, which are exact in a float.
+std::vector<LevelData> Place(const std::vector<PeeledCube>& cubes) {
+  glm::ivec3 lo = cubes.front().cell, hi = lo;
+  for (const PeeledCube& c : cubes) {
+    lo = glm::min(lo, c.cell);
+    hi = glm::max(hi, c.cell);
+  }
+  glm::ivec3 twiceCentre = lo + hi;
+  std::vector<LevelData> out;
+  out.reserve(cubes.size());
+  for (const PeeledCube& c : cubes) {
+    glm::ivec3 twice = 2 * c.cell - twiceCentre;
+    out.push_back(LevelData{{float(twice.x) * 0.5f, float(twice.y) * 0.5f, float(twice.z) * 0.5f}, int32_t(c.towards)});
+  }
+  return out;
+}
+
+bool WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.close();
+  return bool(out);
+}
+
+// Level files numbered above `keep` in `folder`, from a run with more levels.
+void RemoveStale(const std::filesystem::path& folder, int keep) {
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = item.path().filename().string();
+    if (name.size() < 7 || name.rfind("lv", 0) != 0) continue;
+    if (!std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    if (std::stol(name.substr(2)) > keep) std::filesystem::remove(item.path(), ec);
+  }
+}
+
+}  // namespace
+
+GeneratedLevel LevelGenerator::Make(const LevelSlot& slot) const {
+  Rng rng(Rng::Mix(Rng::Mix(_seed, uint64_t(slot.folder) + 1), uint64_t(slot.file)));
+  GeneratedLevel level;
+  level.slot = slot;
+  std::vector<PeeledCube> cubes;
+  bool sortByCell = true;
+
+  if (slot.folder == LevelFolder::Newer) {
+    switch (slot.file) {
+      case 1:
+        cubes = Fixed({{{0, 0, 0}, Towards::Up}, {{1, 0, 0}, Towards::Up}, {{2, 0, 0}, Towards::Up}});
+        sortByCell = false;
+        break;
+      case 2:
+        cubes = Fixed({{{1, 0, 1}, Towards::Up},
+                       {{0, 0, 1}, Towards::Left},
+                       {{2, 0, 1}, Towards::Right},
+                       {{1, 0, 0}, Towards::Back},
+                       {{1, 0, 2}, Towards::Forward}});
+        level.shape = ShapeKind::Cross;
+        sortByCell = false;
+        break;
+      case 3: cubes = Peeler::Peel(ShapeBuilder::Box(2, 2, 2), PeelStyle{0.0, 0.0, true}, rng); break;
+      case 4: cubes = Peeler::Peel(ShapeBuilder::Box(3, 2, 2), PeelStyle{0.15, 0.0, false}, rng); break;
+      default: cubes = Peeler::Peel(ShapeBuilder::Box(3, 2, 3), PeelStyle{0.3, 0.0, false}, rng); break;
+    }
+  } else {
+    bool boss = slot.folder == LevelFolder::Boss;
+    double jitter = boss ? rng.Between(0.9, 1.1) : rng.Between(0.85, 1.15);
+    // Now and then a lighter normal level, so the curve breathes.
+    if (!boss && slot.overall % 10 == 7) jitter *= 0.7;
+    int target = std::max(8, int(std::lround(LevelPlan::TargetCubes(slot.overall, boss) * jitter)));
+    level.shape = boss ? Pick(kBoss, target, rng) : slot.overall < 25 ? Pick(kEarly, target, rng) : Pick(kNormal, target, rng);
+    VoxelShape shape = ShapeBuilder::Build(level.shape, target, rng);
+    if (!Fits(shape, target, boss)) {
+      level.shape = ShapeKind::Box;
+      shape = ShapeBuilder::Build(ShapeKind::Box, target, rng);
+    }
+    cubes = Peeler::Peel(shape, LevelPlan::Style(slot.overall, boss), rng);
+  }
+
+  if (sortByCell)
+    std::sort(cubes.begin(), cubes.end(), [](const PeeledCube& a, const PeeledCube& b) {
+      if (a.cell.x != b.cell.x) return a.cell.x < b.cell.x;
+      if (a.cell.y != b.cell.y) return a.cell.y < b.cell.y;
+      return a.cell.z < b.cell.z;
+    });
+  level.entries = Place(cubes);
+
+  if (slot.folder == LevelFolder::Boss) {
+    int pitch = rng.Range(12, 32) * (rng.Chance(0.5) ? 1 : -1);
+    int yaw = rng.Range(20, 70) + (rng.Chance(0.5) ? 90 : 0);
+    int roll = rng.Chance(0.25) ? rng.Range(-12, 12) : 0;
+    level.rotate = {float(pitch), float(yaw), float(roll)};
+    // The camera backs off by (extent + 1) / 7 for a level that fits itself; a turned
+    // block shows its diagonal, so leave a tenth more room.
+    glm::ivec3 lo(INT32_MAX), hi(INT32_MIN);
+    for (const PeeledCube& c : cubes) {
+      lo = glm::min(lo, c.cell);
+      hi = glm::max(hi, c.cell);
+    }
+    glm::ivec3 e = hi - lo + glm::ivec3(1);
+    double cells = std::max({e.x, e.y, e.z});
+    double scale = std::max(1.0, cells / 7.0) * 1.1;
+    level.initScale = float(std::ceil(scale * 20.0) / 20.0);
+  }
+  return level;
+}
+
+std::vector<uint8_t> LevelGenerator::Bytes(const GeneratedLevel& level) {
+  if (level.slot.folder != LevelFolder::Boss) return LevelFile::Gzip(LevelFile::NormalJson(level.entries));
+  BossLevelData boss;
+  boss.dts = level.entries;
+  boss.rotate = level.rotate;
+  boss.initScale = level.initScale;
+  return LevelFile::Gzip(LevelFile::BossJson(boss));
+}
+
+RunReport LevelGenerator::WriteAll(const std::filesystem::path& outDir, const LevelPlan& plan, int threads) const {
+  auto started = std::chrono::steady_clock::now();
+  RunReport report;
+  std::error_code ec;
+  for (LevelFolder f : {LevelFolder::Newer, LevelFolder::Normal, LevelFolder::Boss})
+    std::filesystem::create_directories(outDir / LevelPlan::FolderName(f), ec);
+  std::filesystem::create_directories(outDir / "indexlist", ec);
+
+  std::vector<LevelSlot> slots = plan.Slots();
+  struct Outcome {
+    std::string error;
+    LevelStats stats;
+  };
+  std::vector<Outcome> outcomes(slots.size());
+  ParallelFor(slots.size(), threads, [&](size_t i) {
+    const LevelSlot& slot = slots[i];
+    GeneratedLevel level = Make(slot);
+    std::vector<uint8_t> bytes = Bytes(level);
+    LevelReport check = LevelChecker::CheckBytes(bytes, slot.folder == LevelFolder::Boss);
+    Outcome& o = outcomes[i];
+    std::string path = LevelPlan::Path(slot);
+    if (!check.ok) {
+      o.error = fmt::format("{}: {}", path, check.error);
+      return;
+    }
+    if (slot.folder == LevelFolder::Newer && slot.file <= 2 && !check.clearsInFileOrder) {
+      o.error = fmt::format("{}: file order does not clear the tutorial level", path);
+      return;
+    }
+    if (!WriteBytes(outDir / path, bytes)) {
+      o.error = fmt::format("{}: cannot write", path);
+      return;
+    }
+    o.stats = LevelStats{slot, level.shape, check.cubes, check.chainDepth, check.freeAtStart, check.extent, bytes.size()};
+  });
+
+  report.minCubes = INT32_MAX;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const Outcome& o = outcomes[i];
+    if (!o.error.empty()) {
+      if (report.errors.size() < 50) report.errors.push_back(o.error);
+      continue;
+    }
+    const LevelStats& st = o.stats;
+    report.levels.push_back(st);
+    ++report.files;
+    report.bytes += st.bytes;
+    report.minCubes = std::min(report.minCubes, st.cubes);
+    report.maxChainDepth = std::max(report.maxChainDepth, st.chainDepth);
+    switch (slots[i].folder) {
+      case LevelFolder::Newer: ++report.newerFiles; break;
+      case LevelFolder::Normal:
+        ++report.normalFiles;
+        report.maxNormalCubes = std::max(report.maxNormalCubes, st.cubes);
+        break;
+      case LevelFolder::Boss:
+        ++report.bossFiles;
+        report.maxBossCubes = std::max(report.maxBossCubes, st.cubes);
+        break;
+    }
+  }
+  if (report.minCubes == INT32_MAX) report.minCubes = 0;
+
+  // Slot b of the boss list is boss level b; slot b of the id list names boss file b.
+  std::vector<int> ids(size_t(plan.BossFileCount()));
+  for (size_t b = 0; b < ids.size(); ++b) ids[b] = int(b) + 1;
+  if (!ids.empty()) {
+    std::vector<uint8_t> list = LevelFile::Gzip(LevelFile::IndexJson(ids));
+    for (const char* name : {"boss", "boss_id"}) {
+      if (!WriteBytes(outDir / "indexlist" / name, list)) {
+        report.errors.push_back(fmt::format("indexlist/{}: cannot write", name));
+        continue;
+      }
+      ++report.files;
+      report.bytes += list.size();
+    }
+    report.indexEntries = int(ids.size());
+  }
+
+  RemoveStale(outDir / LevelPlan::FolderName(LevelFolder::Newer), std::min(plan.OverallLevels(), LevelPlan::NewerCount));
+  RemoveStale(outDir / LevelPlan::FolderName(LevelFolder::Normal), plan.NormalFileCount());
+  RemoveStale(outDir / LevelPlan::FolderName(LevelFolder::Boss), plan.BossFileCount());
+
+  report.ok = report.errors.empty();
+  report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return report;
+}
+
+}  // namespace orbix::levelgen

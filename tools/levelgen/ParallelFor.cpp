@@ -1,0 +1,14 @@
+#include "tools/levelgen/ParallelFor.h"
+
+#include <sched.h>
+
+namespace orbix::levelgen {
+
+int AvailableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace orbix::levelgen
