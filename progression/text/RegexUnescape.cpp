@@ -2,40 +2,17 @@
 
 #include <cstdint>
 
+#include "engine/core/Utf8.h"
+
 namespace orbix {
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(char(cp));
-  } else if (cp < 0x800) {
-    out.push_back(char(0xC0 | (cp >> 6)));
-    out.push_back(char(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(char(0xE0 | (cp >> 12)));
-    out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(char(0xF0 | (cp >> 18)));
-    out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (cp & 0x3F)));
-  }
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Exactly `digits` hex digits at text[pos]; advances pos.
 std::optional<uint32_t> ScanHex(std::string_view text, size_t& pos, int digits) {
   if (text.size() - pos < size_t(digits)) return std::nullopt;
   uint32_t value = 0;
   for (int i = 0; i < digits; ++i) {
-    int d = HexDigit(text[pos + size_t(i)]);
+    int d = HexDigitValue(text[pos + size_t(i)]);
     if (d < 0) return std::nullopt;
     value = value * 16 + uint32_t(d);
   }

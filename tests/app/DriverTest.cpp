@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
+
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -14,29 +16,6 @@ namespace orbix {
 namespace {
 
 using nlohmann::json;
-
-// Collects the log lines written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    _id = Log::AddListener([this](LogType, std::string_view line) {
-      std::lock_guard lock(_mutex);
-      _lines.emplace_back(line);
-    });
-  }
-  ~LogCapture() { Log::RemoveListener(_id); }
-  int Count(std::string_view text) const {
-    std::lock_guard lock(_mutex);
-    int n = 0;
-    for (const std::string& line : _lines) n += line.find(text) != std::string::npos;
-    return n;
-  }
-
- private:
-  mutable std::mutex _mutex;
-  std::vector<std::string> _lines;
-  uint64_t _id = 0;
-};
 
 class DriverTest : public ::testing::Test {
  protected:
@@ -106,7 +85,7 @@ TEST_F(DriverTest, LaunchRunsTheStartUpAndStepAdvancesWholeFrames) {
 }
 
 TEST_F(DriverTest, KillEndsWithoutQuitHooksQuitRunsThemAndEndsTheDriver) {
-  LogCapture log;
+  testing::LogCapture log;
   drive.Ok({{"cmd", "launch"}});
   drive.Ok({{"cmd", "kill"}});
   EXPECT_EQ(log.Count("OnApplicationQuit"), 0);
@@ -135,7 +114,7 @@ TEST_F(DriverTest, ClockMovesTheCalendarBetweenLaunches) {
 }
 
 TEST_F(DriverTest, FocusAndPauseReachTheLifeCycleHooks) {
-  LogCapture log;
+  testing::LogCapture log;
   drive.Ok({{"cmd", "launch"}});
   drive.Ok({{"cmd", "focus"}, {"value", false}});
   drive.Ok({{"cmd", "focus"}, {"value", true}});

@@ -18,34 +18,11 @@
 #include "shell/platform/PlatformUtil.h"
 #include "shell/platform/SqliteService.h"
 #include "shell/ui/PanelPreload.h"
+#include "support/LogCapture.h"
 #include "support/TestEngine.h"
 
 namespace orbix {
 namespace {
-
-// Collects the log lines written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    _id = Log::AddListener([this](LogType, std::string_view line) {
-      std::lock_guard lock(_mutex);
-      _lines.emplace_back(line);
-    });
-  }
-  ~LogCapture() { Log::RemoveListener(_id); }
-  // Index of the first line containing text, or -1.
-  int Find(std::string_view text) const {
-    std::lock_guard lock(_mutex);
-    for (size_t i = 0; i < _lines.size(); ++i)
-      if (_lines[i].find(text) != std::string::npos) return int(i);
-    return -1;
-  }
-
- private:
-  mutable std::mutex _mutex;
-  std::vector<std::string> _lines;
-  uint64_t _id = 0;
-};
 
 class MainEnterTest : public ::testing::Test {
  protected:
@@ -55,7 +32,7 @@ class MainEnterTest : public ::testing::Test {
 };
 
 TEST_F(MainEnterTest, StartUpInitialisesEveryServiceInOrderThenPreloadHandsOver) {
-  LogCapture log;
+  testing::LogCapture log;
 
   StartScene::Build(env.Get());
   EXPECT_FALSE(LaunchManager::Exists() && LaunchManager::Instance().IsInited) << "nothing runs before the first frame";
