@@ -4,14 +4,14 @@
 
 #include "engine/audio/AudioKit.h"
 #include "engine/core/Singleton.h"
-#include "engine/routine/RoutineManager.h"
-#include "engine/timer/DelayedActions.h"
-#include "engine/ui/UIManager.h"
 #include "engine/events/EventBus.h"
 #include "engine/resources/Resources.h"
+#include "engine/routine/RoutineManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Storage.h"
+#include "engine/timer/DelayedActions.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UIManager.h"
 
 namespace orbix {
 namespace {
@@ -34,9 +34,9 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
 }
 
 Engine::~Engine() {
-  // The game's services live on this engine's scene and storage: end them first.
+  // The game's services live on this engine's scene and storage: end them first. Then the
+  // UI and the scene, whose destroy hooks may still kill their tweens and routines.
   DestroySingletons();
-  // The scene goes first: components' destroy hooks may still kill their tweens and routines.
   _ui.reset();
   _scene.reset();
   _delayed.reset();
