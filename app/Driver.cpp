@@ -269,11 +269,13 @@ json Driver::SetStatus(const json& command) {
 // [SECTION] Game
 
 json Driver::Tap(const json& command) {
-  const GameProbe::TapResult tap = GameProbe::Tap(VectorArg<3>(command, "cell"));
+  const int depth = IntArg(command, "depth", 0, 3, -1);
+  const GameProbe::TapResult tap = GameProbe::Tap(VectorArg<3>(command, "cell"), depth);
   return {{"hit", tap.hit},
           {"tappable", tap.tappable},
           {"left", tap.left},
-          {"t", tap.hit ? json(tap.kind) : json(nullptr)}};
+          {"t", tap.hit ? json(tap.kind) : json(nullptr)},
+          {"depth", tap.depth >= 0 ? json(tap.depth) : json(nullptr)}};
 }
 
 json Driver::Drag(const json& command) {

@@ -4,8 +4,11 @@
 #include "core/app/GameManager.h"
 #include "core/board/BaseModeController.h"
 #include "core/board/BoardSolver.h"
+#include "core/board/EndlessModeController.h"
 #include "core/board/LevelModeController.h"
+#include "core/entities/CubeEntity.h"
 #include "core/entities/GameEntity.h"
+#include "core/entities/PresentView.h"
 #include "core/entities/ObjectPoolManager.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UIManager.h"
@@ -30,9 +33,21 @@ const char* LevelTypeName(LevelType type) { return type == LevelType::Boss ? "Bo
 
 GameManager* Manager() { return GameManager::Exists() ? &GameManager::Instance() : nullptr; }
 
-// The level's own lookup is one probe; the pools' scan serves the other modes.
-GameEntity* EntityAt(CellKey key) {
+// The level's own lookup is one probe, endless mode looks in its shells (the named one, or
+// the outermost holding the cell); the pools' scan serves the other modes.
+GameEntity* EntityAt(CellKey key, int depth = -1, int* foundDepth = nullptr) {
   if (LevelModeController* level = GameProbe::Level()) return level->EntityAt(key);
+  if (EndlessModeController* endless = GameProbe::Endless()) {
+    const glm::vec3 cell(key.x / 100.0f, key.y / 100.0f, key.z / 100.0f);
+    const int from = depth >= 0 ? depth : 0;
+    const int to = depth >= 0 ? depth : EndlessModeController::kShellCount - 1;
+    for (int d = from; d <= to; ++d)
+      if (CubeEntity* cube = endless->CubeAt(d, cell)) {
+        if (foundDepth) *foundDepth = d;
+        return cube;
+      }
+    return nullptr;
+  }
   return ObjectPoolManager::Exists() ? ObjectPoolManager::Instance().FindEntityAtCell(key) : nullptr;
 }
 
@@ -84,6 +99,30 @@ LevelModeController* GameProbe::Level() {
   return manager ? dynamic_cast<LevelModeController*>(manager->CurController()) : nullptr;
 }
 
+EndlessModeController* GameProbe::Endless() {
+  GameManager* manager = Manager();
+  return manager ? dynamic_cast<EndlessModeController*>(manager->CurController()) : nullptr;
+}
+
+json GameProbe::Shells() {
+  EndlessModeController* endless = Endless();
+  if (!endless) return nullptr;
+  json shells = json::array();
+  for (int i = 0; i < EndlessModeController::kShellCount; ++i) {
+    const PresentView* holder = endless->Holder(i);
+    json cubes = json::array();
+    for (int c = 0; c < 125; ++c) {
+      const glm::vec3 cell(float(c / 25 - 2), float(c / 5 % 5 - 2), float(c % 5 - 2));
+      if (CubeEntity* cube = endless->CubeAt(i, cell))
+        cubes.push_back({{"p", CellJson(CellKey::From(cell))}, {"t", cube->GetEntityType()}});
+    }
+    shells.push_back({{"depth", holder ? holder->depth : i},
+                      {"scale", holder ? holder->Owner().LocalScale().x : 0.0f},
+                      {"cubes", std::move(cubes)}});
+  }
+  return shells;
+}
+
 std::vector<GameProbe::Object> GameProbe::BoardObjects() {
   std::vector<Object> objects;
   if (LevelModeController* level = Level())
@@ -118,6 +157,7 @@ json GameProbe::State() {
   json panels = json::array();
   for (const UIManager::PanelInfo& info : Engine::Get().UI().OpenPanels()) panels.push_back(info.name);
   const bool hasGame = manager && manager->CurController();
+  const bool endless = Endless() != nullptr;
   return {
       {"mode", hasGame ? ModeName(manager->GetGameMode()) : "None"},
       {"state", StateName(CurrentState())},
@@ -133,14 +173,17 @@ json GameProbe::State() {
       {"panels", std::move(panels)},
       {"coins", PropsItemManager::Instance().Coins()},
       {"rockets", PropsItemManager::Instance().RocketCount()},
+      {"layers", endless ? json(EndlessModeController::ElLayers) : json(nullptr)},
+      {"awayCubes", endless ? json(EndlessModeController::ElAwayCubes) : json(nullptr)},
+      {"shells", Shells()},
   };
 }
 
 // [SECTION] Input
 
-GameProbe::TapResult GameProbe::Tap(CellKey key) {
+GameProbe::TapResult GameProbe::Tap(CellKey key, int depth) {
   TapResult result;
-  GameEntity* entity = EntityAt(key);
+  GameEntity* entity = EntityAt(key, depth, &result.depth);
   if (!entity) return result;
   result.hit = true;
   result.kind = entity->GetEntityType();
@@ -151,7 +194,7 @@ GameProbe::TapResult GameProbe::Tap(CellKey key) {
   if (manager) manager->InputOnBeginDrag(touch);
   entity->OnPointerClick();
   if (manager) manager->InputOnEndDrag(touch);
-  result.left = EntityAt(key) == nullptr;
+  result.left = EntityAt(key, result.depth) == nullptr;
   return result;
 }
 

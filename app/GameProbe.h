@@ -8,7 +8,9 @@
 // call the window makes after its ray hit), then the touch's end. A drag feeds the UI
 // pointer and the game manager's drag handlers frame by frame, as the input layer does
 // with a real finger. Board reads come from the level controller's board, so they are the
-// cells the blocking walk sees. Stateless; call only while an engine runs. Main thread only.
+// cells the blocking walk sees. In endless mode a cell names one cube per shell: a tap goes
+// to the shell it names, or to the outermost shell with a cube there (the one in front).
+// Stateless; call only while an engine runs. Main thread only.
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +26,7 @@
 
 namespace orbix {
 
+class EndlessModeController;
 class HeadlessApp;
 class LevelModeController;
 
@@ -38,6 +41,7 @@ class GameProbe {
     bool tappable = false;  // its collider takes taps now (not while it shakes)
     bool left = false;      // the cell is empty after the tap
     int32_t kind = 0;
+    int depth = -1;  // endless mode: the shell of the tapped cube
   };
 
   // [SECTION] Reading
@@ -45,6 +49,11 @@ class GameProbe {
   static const char* StateName(GameState state);
   // The current controller when it is the level controller, else null.
   static LevelModeController* Level();
+  // The current controller when it is the endless controller, else null.
+  static EndlessModeController* Endless();
+  // The shells of the endless run ([{"depth","scale","cubes":[{"p","t"}]}], outermost
+  // first); null outside endless mode.
+  static nlohmann::json Shells();
   // Objects on the current board in the board's order; empty outside level mode.
   static std::vector<Object> BoardObjects();
   // Cells of the cubes that can leave now; empty outside level mode.
@@ -59,8 +68,9 @@ class GameProbe {
   static nlohmann::json CellJson(CellKey key);
 
   // [SECTION] Input
-  static TapResult Tap(CellKey cell);
-  static TapResult Tap(glm::vec3 cell) { return Tap(CellKey::From(cell)); }
+  // depth: the endless shell to tap (-1: the outermost with a cube there); ignored in level mode.
+  static TapResult Tap(CellKey cell, int depth = -1);
+  static TapResult Tap(glm::vec3 cell, int depth = -1) { return Tap(CellKey::From(cell), depth); }
   // One finger from `from` to `to` (screen pixels, origin lower-left) over `frames` moves,
   // a frame each, then lifted. Answers whether the block turned during the touch.
   static bool Drag(HeadlessApp& app, glm::vec2 from, glm::vec2 to, int frames);

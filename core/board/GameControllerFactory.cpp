@@ -1,7 +1,7 @@
 #include "core/board/GameControllerFactory.h"
 
+#include "core/board/EndlessModeController.h"
 #include "core/board/LevelModeController.h"
-#include "shell/platform/VantLog.h"
 
 namespace orbix {
 
@@ -10,9 +10,7 @@ std::unique_ptr<IGameController> GameControllerFactory::CreateController(GameMod
     case GameMode::Level:
       return std::make_unique<LevelModeController>();
     case GameMode::Endless:
-      // The endless controller arrives with endless mode; until then the mode has none.
-      VantLog::StaticWarning("GameControllerFactory", "endless mode has no controller yet");
-      return nullptr;
+      return std::make_unique<EndlessModeController>();
     default:
       return nullptr;
   }

@@ -5,6 +5,7 @@
 //   [SECTION] Taps and steps
 //   [SECTION] Win, loss, progression
 //   [SECTION] Entry pop-ups
+//   [SECTION] Tutorials                the first six levels' hints and gates
 //   [SECTION] Persistence
 //   [SECTION] Leave, pause, timers
 //   [SECTION] Debug aids
@@ -17,8 +18,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/policy/AdManager.h"
+#include "core/app/CameraUtil.h"
 #include "core/app/GameEvents.h"
 #include "core/app/GameManager.h"
+#include "core/entities/Animation.h"
 #include "core/entities/CubeEntity.h"
 #include "core/entities/GameEntity.h"
 #include "core/entities/GiftBoxEntity.h"
@@ -33,21 +36,31 @@
 #include "core/model/LevelRecordData.h"
 #include "core/model/ThemeUnlockType.h"
 #include "core/model/TowardUtil.h"
+#include "core/ui/PanelHome.h"
 #include "core/ui/PanelPopGameComplete.h"
+#include "core/ui/TutorialHints.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/events/EventBus.h"
 #include "engine/routine/RoutineManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/storage/Storage.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIManager.h"
 #include "progression/status/GameConfig.h"
 #include "progression/status/StatusUtil.h"
+#include "progression/text/GLanguageKey.h"
 #include "progression/text/TemplateService.h"
 #include "shell/platform/BuiltinLogGUI.h"
 #include "shell/platform/SqliteService.h"
 #include "shell/platform/TestManager.h"
 #include "shell/platform/VantLog.h"
+#include "shell/ui/PanelBase.h"
+#include "shell/ui/PanelPopTutorialStep.h"
+#include "shell/ui/TextBase.h"
+#include "shell/ui/UIExtension.h"
 #include "shell/ui/UILevel.h"
 
 namespace orbix {
@@ -119,9 +132,12 @@ LevelModeController::Services& LevelModeController::GetServices() {
 
 // [SECTION] Construction
 
-LevelModeController::LevelModeController() : _random(std::random_device{}()) { Holder(); }
+LevelModeController::LevelModeController() : _random(std::random_device{}()) {
+  TutorialHints::Register(_resLoader);
+  Holder();
+}
 
-LevelModeController::~LevelModeController() = default;
+LevelModeController::~LevelModeController() { UnsubscribeTutorialInput(); }
 
 PresentView* LevelModeController::Holder() {
   Scene& scene = Engine::Get().GetScene();
@@ -170,6 +186,11 @@ void LevelModeController::Init(const GameInitData& data) {
   canMoveCount = rocketCount = 0;
   giftBoxSkinFlowFinished = true;
   DieingEntityList.clear();
+
+  UnsubscribeTutorialInput();
+  GameManager& manager = GameManager::Instance();
+  if (IsRotateTutorial()) manager.RotateWorld.Subscribe(this, [this] { RotateWorldCallback(); });
+  if (IsZoomTutorial()) manager.ZoomWorld.Subscribe(this, [this] { ZoomWorldCallback(); });
 }
 
 int LevelModeController::MaxStepsFor(size_t entryCount, LevelType type) {
@@ -316,6 +337,13 @@ bool LevelModeController::IsExistCube(CubeEntity* entity, glm::vec3 pos, GameEnt
 
 void LevelModeController::CubeClicked(GameEntity* gameEntity) {
   if (_isBombReady || !IsThisState(GameState::Playing) || !gameEntity) return;
+  if (IsRotateTutorial()) {
+    StatusUtil::Tutorial3RotateFinished.Set(true);
+    DestroyTutorialHints();
+  } else if (IsZoomTutorial()) {
+    StatusUtil::Tutorial4ZoomFinished.Set(true);
+    DestroyTutorialHints();
+  }
   if (auto* cube = dynamic_cast<CubeEntity*>(gameEntity)) {
     IsCubeClicked(cube);
     GameStepCountMinus();
@@ -382,14 +410,23 @@ void LevelModeController::AddSteps(int count) {
 
 void LevelModeController::OnCubeRemovedCallback() {
   if (_allGameEntities.IsEmpty()) {
+    tutorialHandEntities.clear();
+    DestroyTutorialHints();
     GameComplete();
     return;
+  }
+  if (hasTutourial && IsHandTutorial() && !tutorialHandEntities.empty()) {
+    tutorialHandEntities.erase(tutorialHandEntities.begin());
+    PointTutorialHand();
   }
   Engine::Get().Events().Send(GameCubeAwayEvent{});
   if (TestManager* test = TestManager::Instance(); test && !test->Product) CubeAlpha();
 }
 
-bool LevelModeController::IsReady() { return IsThisState(GameState::Playing) && !_isBombReady; }
+bool LevelModeController::IsReady() {
+  const bool gated = hasTutourial && (IsHandTutorial() || IsBombTutorial() || IsStepTutorial());
+  return IsThisState(GameState::Playing) && !_isBombReady && !gated;
+}
 
 bool LevelModeController::IsCanZoom() {
   return StatusUtil::Tutorial4ZoomFinished.Get() || StatusUtil::TotalHighestLevel.Get() > 3;
@@ -527,6 +564,7 @@ Routine LevelModeController::CheckGameFailState() {
 
 Routine LevelModeController::CheckEnterPopFlow() {
   co_await WaitUntil([this] { return todayFirstWinFlowFinished; });
+  co_await CheckTutorial();
   co_await CheckGameStartSkinReward();
   co_await CheckDailySignInReward();
 }
@@ -598,6 +636,166 @@ Routine LevelModeController::CheckGameStartSkinReward() {
   if (!opened) co_return;
   const bool* done = closed.get();  // a plain pointer in the co_await temporary, see CheckDailySignInReward
   co_await WaitUntil([done] { return *done; });
+}
+
+// [SECTION] Tutorials
+
+namespace {
+
+bool FirstPlayOf(int level) {
+  const int now = StatusUtil::TotalNowLevel.Get();
+  return now == level && now == StatusUtil::TotalHighestLevel.Get();
+}
+
+}  // namespace
+
+bool LevelModeController::IsHandTutorial() { return FirstPlayOf(1) || FirstPlayOf(2); }
+bool LevelModeController::IsRotateTutorial() { return FirstPlayOf(3) && !StatusUtil::Tutorial3RotateFinished.Get(); }
+bool LevelModeController::IsZoomTutorial() { return FirstPlayOf(4) && !StatusUtil::Tutorial4ZoomFinished.Get(); }
+bool LevelModeController::IsBombTutorial() { return FirstPlayOf(5) && !StatusUtil::Tutorial5BombFinished.Get(); }
+bool LevelModeController::IsStepTutorial() {
+  return FirstPlayOf(6) && !StatusUtil::Tutorial6LimitStepFinished.Get();
+}
+bool LevelModeController::IsFreeBomb() { return FirstPlayOf(5); }
+
+SceneObject* LevelModeController::CreateTutorialHint(std::string_view name, SceneObject* parent) {
+  if (!parent) {
+    VantLog::Warning(this, TAG, "no home screen to put the hint {0} on", name);
+    return nullptr;
+  }
+  SceneObject* hint = _resLoader.Instantiate(name, Engine::Get().GetScene(), parent);
+  if (!hint) return nullptr;
+  const std::string_view clip = TutorialHints::Clip(name);
+  if (auto* animation = hint->GetComponent<Animation>(); animation && !clip.empty()) animation->Play(clip);
+  return hint;
+}
+
+Routine LevelModeController::CheckTutorial() {
+  PanelHome* home = Engine::Get().UI().GetPanel<PanelHome>();
+  SceneObject* homeRoot = home ? &home->Owner() : nullptr;
+  SceneObject* boardArea = home && home->PanelBase && home->PanelBase->ImgBaseBoardLayout
+                               ? &home->PanelBase->ImgBaseBoardLayout->Owner()
+                               : nullptr;
+  auto showText = [&](std::string_view key) {
+    SceneObject* hint = CreateTutorialHint(TutorialHints::Txt, boardArea);
+    if (!hint) return;
+    tutorialText = hint->Id();
+    UIExtension::LocalizationText(TutorialHints::TextOf(*hint), key);
+  };
+  auto showAt = [&](std::string_view name, SceneObject* parent, glm::vec2 anchored) -> SceneObject* {
+    SceneObject* hint = CreateTutorialHint(name, parent);
+    if (!hint) return nullptr;
+    if (auto* rect = hint->GetComponent<RectTransform>()) rect->SetAnchoredPosition(anchored);
+    return hint;
+  };
+
+  if (IsHandTutorial()) {
+    hasTutourial = true;
+    tutorialHandEntities.clear();
+    _allGameEntities.ForEach([&](const Board::Entry& e) {
+      GameEntity* entity = EntityOf(e);
+      if (!entity) return;
+      tutorialHandEntities.push_back(entity->Id());
+      entity->SetColliderEnabled(false);
+    });
+    if (SceneObject* hand = CreateTutorialHint(TutorialHints::Hand, homeRoot)) tutorialObj = hand->Id();
+    PointTutorialHand();
+    showText(StatusUtil::TotalNowLevel.Get() == 1 ? GLanguageKey::tutorial_cube_out : GLanguageKey::tutorial_cubes_out);
+    co_return;
+  }
+  if (IsRotateTutorial()) {
+    hasTutourial = true;
+    showText(GLanguageKey::tutorial_swipe_rotate);
+    if (SceneObject* hint = showAt(TutorialHints::Rotate, boardArea, {0.0f, 490.0f})) tutorialObj = hint->Id();
+    co_return;
+  }
+  if (IsZoomTutorial()) {
+    hasTutourial = true;
+    if (SceneObject* hint = showAt(TutorialHints::Zoom, boardArea, {0.0f, 600.0f})) tutorialObj = hint->Id();
+    showText(GLanguageKey::tutorial_game_zoom);
+    co_return;
+  }
+  if (IsBombTutorial()) {
+    hasTutourial = true;
+    SceneObject* rocket = home ? home->GetRocketHolderTransform() : nullptr;
+    if (SceneObject* hand = CreateTutorialHint(TutorialHints::Bomb, homeRoot)) {
+      tutorialObj = hand->Id();
+      if (rocket) hand->SetPosition(rocket->Position());
+    }
+    if (SceneObject* frame = showAt(TutorialHints::BombHolder, rocket ? rocket->Parent() : nullptr, {0.0f, 130.0f})) {
+      tutorialBombPanel = frame->Id();
+      frame->SetSiblingIndex(1);
+      UIExtension::LocalizationText(TutorialHints::TextOf(*frame), GLanguageKey::tutorial_free_bomb);
+    }
+    co_return;
+  }
+  if (IsStepTutorial()) {
+    hasTutourial = true;
+    auto data = std::make_shared<PanelPopTutorialStepData>();
+    data->steps = stepsCount;
+    auto* panel = Engine::Get().UI().OpenPanel<PanelPopTutorialStep>(UILevel_PopUI, data);
+    if (!panel) {
+      VantLog::Error(this, TAG, "the step tutorial panel did not open");
+      co_return;
+    }
+    auto closed = std::make_shared<bool>(false);
+    panel->OnClosedAction = [closed] { *closed = true; };
+    const bool* done = closed.get();  // a plain pointer in the co_await temporary, see CheckDailySignInReward
+    co_await WaitUntil([done] { return *done; });
+    co_return;
+  }
+  hasTutourial = false;
+}
+
+void LevelModeController::PointTutorialHand() {
+  Scene& scene = Engine::Get().GetScene();
+  GameEntity* target = nullptr;
+  // An object may have left some other way (the debug auto-resolve): skip it.
+  while (!tutorialHandEntities.empty()) {
+    auto* entity = dynamic_cast<GameEntity*>(scene.FindComponent(tutorialHandEntities.front()));
+    if (entity && EntityAt(CellKey::From(entity->GetPos())) == entity) {
+      target = entity;
+      break;
+    }
+    tutorialHandEntities.erase(tutorialHandEntities.begin());
+  }
+  if (!target) return;
+  target->SetColliderEnabled(true);
+  if (SceneObject* hand = scene.Find(tutorialObj))
+    hand->SetPosition(CameraUtil::Instance().WorldPosToUIScreenWorldPos(target->Owner().Position()));
+}
+
+void LevelModeController::DestroyTutorialHints() {
+  Scene& scene = Engine::Get().GetScene();
+  for (ObjectId* id : {&tutorialObj, &tutorialText, &tutorialBombPanel}) {
+    if (scene.Find(*id)) scene.Destroy(*id);
+    *id = ObjectId();
+  }
+}
+
+void LevelModeController::RotateWorldCallback() {
+  if (!IsRotateTutorial()) return;
+  StatusUtil::Tutorial3RotateFinished.Set(true);
+  DestroyTutorialHints();
+}
+
+void LevelModeController::ZoomWorldCallback() {
+  if (!IsZoomTutorial()) return;
+  StatusUtil::Tutorial4ZoomFinished.Set(true);
+  DestroyTutorialHints();
+}
+
+void LevelModeController::BombTutorialLaunched() {
+  if (!IsBombTutorial()) return;
+  StatusUtil::Tutorial5BombFinished.Set(true);
+  DestroyTutorialHints();
+}
+
+void LevelModeController::UnsubscribeTutorialInput() {
+  if (!GameManager::Exists()) return;
+  GameManager& manager = GameManager::Instance();
+  manager.RotateWorld.UnsubscribeOwner(this);
+  manager.ZoomWorld.UnsubscribeOwner(this);
 }
 
 // [SECTION] Persistence
@@ -696,8 +894,12 @@ void LevelModeController::Leave() {
   GetServices().GiftLeave();
   RecycleBoard();
   autoResolve = false;
+  tutorialHandEntities.clear();
+  DestroyTutorialHints();
+  hasTutourial = false;
   SetCurGameState(GameState::None);
   UnregisterDebugTools();
+  UnsubscribeTutorialInput();
   GameManager::Instance().TimerUnregister(this);
 }
 

@@ -22,8 +22,16 @@
 // soon as its fly-in is over: the player gets the normal win flow and moves on instead of
 // facing an empty, unplayable board.
 //
-// Not here yet: tutorials, special-block behaviour (glass blocks and gift boxes are laid
-// out and block cubes, but taps on them do nothing), the rocket. Main thread only.
+// Tutorials (levels 1-6, each only while it is the highest level reached and its flag is
+// false): CheckTutorial, a step of the entry pop-ups, shows the one due. The hand (levels
+// 1-2) turns every collider off but the pointed object's, so only that one can be tapped;
+// the hand, rocket and step tutorials keep IsReady false (no turning, zooming or restart).
+// The rotate and zoom tutorials end at the first turn, pinch or tap; the step tutorial when
+// its pop-up is tapped. Hints sit on the open home screen; without one only the gating runs.
+//
+// Not here yet: special-block behaviour (glass blocks and gift boxes are laid out and block
+// cubes, but taps on them do nothing), the rocket (it is to call BombTutorialLaunched).
+// Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +51,8 @@
 #include "core/model/LevelTypeData.h"
 
 namespace orbix {
+
+class SceneObject;
 
 class LevelModeController final : public BaseModeController {
  public:
@@ -159,6 +169,35 @@ class LevelModeController final : public BaseModeController {
   Routine CheckGameStartFirstWinToday(GameEnterFrom enterFrom, std::function<void()> endCall);
   Routine CheckGameStartSkinReward();
 
+  // [SECTION] Tutorials
+  // n = TotalNowLevel, h = TotalHighestLevel; a tutorial is due only when n = h.
+  static bool IsHandTutorial();    // n is 1 or 2 (no flag)
+  static bool IsRotateTutorial();  // n = 3, Tutorial3RotateFinished false
+  static bool IsZoomTutorial();    // n = 4, Tutorial4ZoomFinished false
+  static bool IsBombTutorial();    // n = 5, Tutorial5BombFinished false
+  static bool IsStepTutorial();    // n = 6, Tutorial6LimitStepFinished false
+  // n = h = 5: the rocket costs nothing.
+  static bool IsFreeBomb();
+  // The entry-flow step: shows the tutorial due; ends at once, except for the step
+  // tutorial, which ends when its pop-up has closed.
+  Routine CheckTutorial();
+  // GameManager.RotateWorld / ZoomWorld while the rotate / zoom tutorial is due.
+  void RotateWorldCallback();
+  void ZoomWorldCallback();
+  // The rocket calls this when it is launched: ends the bomb tutorial when it is due.
+  void BombTutorialLaunched();
+
+  // A tutorial was started on entry.
+  bool hasTutourial = false;
+  // Hand tutorial: the objects still to point at, the pointed one first (GameEntity ids).
+  std::vector<ObjectId> tutorialHandEntities;
+  // Hint objects (scene objects under the home screen); none when not shown. tutorialText
+  // is the "tutorialtxt" object (its text: TutorialHints::TextOf); the bomb tutorial's text
+  // sits in tutorialBombPanel.
+  ObjectId tutorialObj;
+  ObjectId tutorialText;
+  ObjectId tutorialBombPanel;
+
   // [SECTION] Persistence
   // The JSON of `data` under LevelSaveKey, or "" for null; flushed to disk.
   static void SavePersistenceData(const GameData* data);
@@ -204,6 +243,13 @@ class LevelModeController final : public BaseModeController {
   void WritePlayRecord();
   void RegisterDebugTools();
   void UnregisterDebugTools();
+  // A hint from its template under `parent`; null (logged) without a parent.
+  SceneObject* CreateTutorialHint(std::string_view name, SceneObject* parent);
+  // Puts the hand over the first listed object (dropping objects already gone) and lets
+  // only that one be tapped.
+  void PointTutorialHand();
+  void DestroyTutorialHints();
+  void UnsubscribeTutorialInput();
 
   PrefabLoader _resLoader;
   ObjectId _presentViewHolder;

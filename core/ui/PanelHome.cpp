@@ -6,6 +6,7 @@
 
 #include "core/app/GameEvents.h"
 #include "core/app/GameManager.h"
+#include "core/board/EndlessModeController.h"
 #include "core/board/IGameController.h"
 #include "core/model/GameEnterFrom.h"
 #include "core/model/TapUtil.h"
@@ -264,8 +265,9 @@ void PanelHome::GameStartEventLis(const GameStartEvent& event) {
 
   if (endless) {
     UIExtension::SetActive(UIRocketSlot, false);
-    // The endless controller reports its layer count with GameElLayerOutEvent.
+    // The run's cleared shells; GameElLayerOutEvent keeps it current from here on.
     SetCounterShown(true);
+    if (TxtAwayCubes) TxtAwayCubes->SetText(std::to_string(EndlessModeController::ElLayers));
   } else {
     const int now = StatusUtil::TotalNowLevel;
     const int highest = StatusUtil::TotalHighestLevel;
@@ -340,7 +342,8 @@ void PanelHome::BtnThemeClick() {
 void PanelHome::BtnEndlessClick() {
   UISound::PlaySound(GameConfig::Temp_Btn_Sound);
   GameManager& manager = GameManager::Instance();
-  // Switching would leave the level for a mode that cannot start.
+  // Switching would leave the level for a mode that cannot start (a test's manager may have
+  // no endless controller).
   if (!manager.GetController(GameMode::Endless)) {
     VantLog::Warning(this, kTag, "endless mode is not in this build");
     return;

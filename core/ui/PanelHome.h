@@ -14,9 +14,13 @@
 // tutorial); on the step tutorial level played for the first time it waits for
 // GameStepTutorialFinishedEvent, unless the tutorial is already done.
 //
-// The settings, skins and cheat panels, endless mode and the rocket widget are not in this
-// build yet: their buttons and the "UIRocket" node keep their places and visibility rules,
-// and a click logs what is missing instead of leaving the level.
+// Endless mode: the endless button saves the level and switches, the counter shows the
+// run's cleared shells (EndlessModeController::ElLayers, then GameElLayerOutEvent), and the
+// back button saves the run and resumes the level from its save.
+//
+// The settings, skins and cheat panels and the rocket widget are not in this build yet:
+// their buttons and the "UIRocket" node keep their places and visibility rules, and a click
+// logs what is missing instead of leaving the level.
 //
 // Template (paths below "PanelHome/PanelBase/ImgBaseUI/"; clickable nodes marked *):
 //   ImgBaseHeaderLayout/TopButtonHolder/BtnSetting *  (TextSetting)

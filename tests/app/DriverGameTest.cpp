@@ -91,6 +91,7 @@ TEST_F(DriverGameTest, StateMovableAndTapFollowTheBoardAndItsSteps) {
 }
 
 TEST_F(DriverGameTest, DragTurnsTheBlockAndTheNextTapStillCounts) {
+  drive.SetStatus("TotalHighestLevel", 2);  // level 1 replayed: no hand tutorial holding the block still
   drive.Ok({{"cmd", "launch"}});
   ASSERT_EQ(drive.UntilPlaying()["state"], "Playing");
   GameManager& manager = GameManager::Instance();

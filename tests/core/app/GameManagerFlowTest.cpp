@@ -75,22 +75,25 @@ TEST_F(GameManagerFlowTest, SwitchingToEndlessAndBackResumesTheBoardSavedAtTheSw
   ASSERT_TRUE(TapFreeCube());
   ASSERT_EQ(Level().BoardCount(), full - 1);
 
-  // This build has no endless controller: the level is saved and left, no game runs.
+  // The level is saved and left; endless mode runs.
   Manager().StartEndlessGame();
-  EXPECT_EQ(Manager().CurController(), nullptr);
-  EXPECT_EQ(StatusUtil::LastGameMode.Get(), GameMode::Level) << "an invalid mode is never stored";
+  ASSERT_NE(Manager().CurController(), nullptr);
+  EXPECT_EQ(Manager().GetGameMode(), GameMode::Endless);
+  EXPECT_EQ(StatusUtil::LastGameMode.Get(), GameMode::Endless);
   EXPECT_EQ(Level().BoardCount(), 0) << "leaving returned the board to the pools";
   ASSERT_TRUE(Level().IsHaveStoreData());
+  WaitForPlaying();
 
   Manager().StartGame(GameMode::Level, StatusUtil::GetNowLevelIndex(), StatusUtil::NowLevelType,
                       GameEnterFrom::GameModeChange);
   EXPECT_EQ(Manager().CurController(), level) << "one controller per mode for the whole run";
   EXPECT_TRUE(Level().IsHasRestore);
   EXPECT_EQ(Level().BoardCount(), full - 1);
-  EXPECT_EQ(starts, 2);
+  EXPECT_EQ(starts, 3);
 }
 
 TEST_F(GameManagerFlowTest, RestartIsRefusedDuringTheFlyInThenReplaysTheLevelFromItsFile) {
+  StatusUtil::TotalHighestLevel.Set(2);  // level 1 replayed: no hand tutorial holding the restart back
   ASSERT_NE(env.Get().UI().OpenPanel<PanelHome>(UILevel_Common), nullptr);
   ASSERT_FALSE(Manager().IsThisState(GameState::Playing)) << "the block is still flying in";
   Manager().RestartGame();

@@ -166,18 +166,31 @@ TEST(PanelHomeTest, ThePreloadPanelOpensTheHomeScreen) {
   EXPECT_EQ(h.starts, 1);
 }
 
-TEST(PanelHomeTest, WithoutEndlessModeTheLevelGoesOn) {
+TEST(PanelHomeTest, EndlessButtonSwitchesWithTheLayerCounterAndBackResumesTheLevel) {
   Home h({7, 7});
-  StatusUtil::LastGameMode = GameMode::Endless;
   PanelHome* home = h.Open();
   ASSERT_NE(home, nullptr);
-  EXPECT_EQ(h.lastStart.mode, GameMode::Level) << "a run last left in endless mode resumes the levels";
+  ASSERT_EQ(h.lastStart.mode, GameMode::Level);
 
   ASSERT_TRUE(h.Click(kTop, "BtnEndless"));
-  h.env.Run(0.5f);
-  EXPECT_EQ(h.starts, 1);
-  EXPECT_EQ(GameManager::Instance().GetGameMode(), GameMode::Level);
-  EXPECT_TRUE(GameManager::Instance().IsThisState(GameState::Playing));
+  EXPECT_EQ(h.lastStart.mode, GameMode::Endless);
+  EXPECT_EQ(StatusUtil::LastGameMode, GameMode::Endless);
+  EXPECT_TRUE(Home::Shown(home->BtnBack));
+  EXPECT_FALSE(Home::Shown(home->BtnEndless));
+  EXPECT_FALSE(Home::Shown(home->BtnSetting));
+  EXPECT_TRUE(Home::Shown(home->ImgCubeIcon));
+  EXPECT_FALSE(Home::Shown(home->ImgStepIcon));
+  EXPECT_FALSE(Home::Shown(home->ImgLevelDiffculty));
+  EXPECT_EQ(home->TxtAwayCubes->GetText(), "0") << "a new run has cleared no shell";
+  h.env.Get().Events().Send(GameElLayerOutEvent{3});
+  EXPECT_EQ(home->TxtAwayCubes->GetText(), "3");
+
+  h.env.Run(kSettle);
+  ASSERT_TRUE(h.Click(kTop, "BtnBack"));
+  EXPECT_EQ(h.lastStart.mode, GameMode::Level);
+  EXPECT_EQ(h.lastStart.levelIndex, 7);
+  EXPECT_FALSE(Home::Shown(home->BtnBack));
+  EXPECT_TRUE(Home::Shown(home->BtnEndless));
 }
 
 TEST(PanelHomeTest, NextOnTheResultPanelStartsTheNextLevel) {

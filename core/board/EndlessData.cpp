@@ -1,0 +1,36 @@
+#include "core/board/EndlessData.h"
+
+#include <nlohmann/json.hpp>
+
+namespace orbix {
+
+std::string EndlessData::ToJsonText() const {
+  nlohmann::ordered_json shells = nlohmann::ordered_json::array();
+  for (const std::vector<LevelData>& shell : Entities) {
+    nlohmann::ordered_json cubes = nlohmann::ordered_json::array();
+    for (const LevelData& entry : shell) cubes.push_back({{"P", entry.P}, {"T", entry.T}});
+    shells.push_back(std::move(cubes));
+  }
+  nlohmann::ordered_json root;
+  root["Entities"] = std::move(shells);
+  root["ElAwayCubes"] = ElAwayCubes;
+  root["ElLayers"] = ElLayers;
+  return root.dump(2);
+}
+
+std::optional<EndlessData> EndlessData::Parse(std::string_view text, std::string& error) {
+  try {
+    const nlohmann::json root = nlohmann::json::parse(text);
+    EndlessData data;
+    if (auto it = root.find("Entities"); it != root.end() && !it->is_null())
+      for (const nlohmann::json& shell : *it) data.Entities.push_back(shell.get<std::vector<LevelData>>());
+    if (auto it = root.find("ElAwayCubes"); it != root.end()) it->get_to(data.ElAwayCubes);
+    if (auto it = root.find("ElLayers"); it != root.end()) it->get_to(data.ElLayers);
+    return data;
+  } catch (const nlohmann::json::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+}
+
+}  // namespace orbix
