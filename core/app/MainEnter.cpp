@@ -15,6 +15,7 @@
 #include "progression/text/LanguageService.h"
 #include "progression/text/TemplateService.h"
 #include "shell/platform/Loom.h"
+#include "shell/platform/MobileService.h"
 #include "shell/platform/PlatformUtil.h"
 #include "shell/platform/SqliteService.h"
 #include "shell/platform/TestManager.h"
@@ -68,11 +69,13 @@ void MainEnter::InitManager() {
   TestManager* test = TestManager::Instance();
   LanguageService::Instance().SetTestLanguage(test ? test->TestLanguage() : std::nullopt);
   LanguageService::Instance().InitText();
+  MobileService::Instance().Init();
   LaunchManager::Instance().InitDate();
   LaunchManager::Instance().InitVersionInfo();
   GameManager::Instance().Init();
   ObjectPoolManager::Instance().InitPool();
   if (test) test->ShowLogCheck();
+  PlatformUtil::Init();
   LaunchManager::Instance().IsInited = true;
 }
 

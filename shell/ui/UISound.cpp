@@ -1,10 +1,9 @@
 #include "shell/ui/UISound.h"
 
-#include "engine/audio/AudioKit.h"
-#include "engine/core/Engine.h"
+#include "shell/platform/SoundUtil.h"
 
 namespace orbix {
 
-void UISound::PlaySound(std::string_view name) { Engine::Get().Audio().PlaySound(name); }
+void UISound::PlaySound(std::string_view name) { SoundUtil::PlaySound(name); }
 
 }  // namespace orbix

@@ -1,7 +1,6 @@
 #pragma once
-// UISound: how the shell's widgets play their sounds ("click", "window_in", ...). Goes to
-// the engine's audio kit, whose own switch mutes it; the game's sound setting is applied
-// by the platform sound layer once that routes these calls. Main thread only.
+// UISound: how the shell's widgets play their sounds ("click", "window_in", ...). Goes
+// through SoundUtil, so the player's sound switch (SoundOn) applies. Main thread only.
 
 #include <string_view>
 
