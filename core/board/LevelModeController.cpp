@@ -49,6 +49,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIManager.h"
+#include "progression/economy/ThemeManager.h"
 #include "progression/status/GameConfig.h"
 #include "progression/status/StatusUtil.h"
 #include "progression/text/GLanguageKey.h"
@@ -102,10 +103,7 @@ void LevelModeController::Services::ShowInterstitial(std::string_view type) { (v
 
 void LevelModeController::Services::SetGameLevel(int level) { (void)level; }
 
-int LevelModeController::Services::GetCurCubeSkinCnt() {
-  const CubesTemplate* row = TemplateService::Instance().GetCubesTemplate().Find(StatusUtil::CurCubeSkinIdx.Get());
-  return row && row->mat_cnt > 0 ? row->mat_cnt : 1;
-}
+int LevelModeController::Services::GetCurCubeSkinCnt() { return ThemeManager::Instance().GetCurCubeSkinCnt(); }
 
 bool LevelModeController::Services::OpenGiftPanel(const GiftOffer& offer, std::function<void()> onClosed) {
   (void)offer;
