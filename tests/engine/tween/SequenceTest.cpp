@@ -3,24 +3,13 @@
 #include <string>
 
 #include "engine/core/ObjectRegistry.h"
+#include "support/TweenFixture.h"
 #include "engine/tween/TweenManager.h"
 
 namespace orbix {
 namespace {
 
-class SequenceTest : public ::testing::Test {
- protected:
-  TweenHandle Linear(float& value, float end, float duration) {
-    return tweens.To<float>([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
-        .SetEase(Ease::Linear);
-  }
-  void Run(float seconds, float dt = 0.25f) {
-    for (float t = 0.0f; t + 1e-6f < seconds; t += dt) tweens.Update(dt, dt);
-  }
-
-  ObjectRegistry registry;
-  TweenManager tweens{registry};
-};
+class SequenceTest : public testing::TweenFixture {};
 
 TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksKeepTheirTimes) {
   float a = 0, b = 0, c = 0, d = 0;

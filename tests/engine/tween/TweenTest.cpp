@@ -5,26 +5,14 @@
 #include <vector>
 
 #include "engine/core/ObjectRegistry.h"
+#include "support/TweenFixture.h"
 #include "engine/events/AllocationCounter.h"
 #include "engine/scene/Euler.h"
 
 namespace orbix {
 namespace {
 
-class TweenTest : public ::testing::Test {
- protected:
-  // A linear float tween on `value` from its current value to `end`.
-  TweenHandle Linear(float& value, float end, float duration) {
-    return tweens.To<float>([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
-        .SetEase(Ease::Linear);
-  }
-  void Run(float seconds, float dt = 0.25f) {
-    for (float t = 0.0f; t + 1e-6f < seconds; t += dt) tweens.Update(dt, dt);
-  }
-
-  ObjectRegistry registry;
-  TweenManager tweens{registry};
-};
+class TweenTest : public testing::TweenFixture {};
 
 TEST_F(TweenTest, DelayThenDurationStartsAndCompletesExactlyOnce) {
   float value = 0.0f;
