@@ -7,6 +7,9 @@ ORBIX_PACKAGES=(
   zlib1g-dev libssl-dev libsqlite3-dev libpcre2-dev
   nlohmann-json3-dev libfmt-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcurl4-openssl-dev libcpp-httplib-dev ca-certificates
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev fonts-wqy-microhei
+  xvfb xauth xdotool libgl1-mesa-dri
 )
 
 orbix_missing_packages() {
