@@ -1,12 +1,15 @@
 #include "app/CommandLine.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace orbix {
 
 const char* CommandLine::Usage() {
   return "usage: orbix play [--headless] [--data-dir DIR] [--resources DIR] [--seconds S] [--autoplay N]\n"
+         "       orbix play [--data-dir DIR] [--resources DIR] [--size WxH] [--frames N]\n"
+         "                  [--screenshot-dir DIR [--screenshot-after-frames N]]\n"
          "       orbix drive [--data-dir DIR] [--resources DIR]\n"
          "       orbix help\n";
 }
@@ -57,12 +60,41 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else
           cl.autoplay = int(n);
       }
+    } else if (a == "--size") {
+      if (!playOnly(a)) break;
+      if (auto v = value(a)) {
+        int w = 0, h = 0;
+        char rest = 0;
+        if (std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384)
+          cl.error = "--size needs WIDTHxHEIGHT in points, each from 64 to 16384";
+        else
+          cl.width = w, cl.height = h;
+      }
+    } else if (a == "--frames" || a == "--screenshot-after-frames") {
+      if (!playOnly(a)) break;
+      if (auto v = value(a)) {
+        char* end = nullptr;
+        errno = 0;
+        const long long n = std::strtoll(v->c_str(), &end, 10);
+        if (end == v->c_str() || *end != '\0' || errno != 0 || n < 1)
+          cl.error = a + " needs a whole number of frames from 1";
+        else
+          (a == "--frames" ? cl.frames : cl.screenshotAfterFrames) = n;
+      }
+    } else if (a == "--screenshot-dir") {
+      if (!playOnly(a)) break;
+      if (auto v = value(a)) cl.screenshotDir = *v;
     } else if (a == "-h" || a == "--help") {
       cl.command = "help";
     } else {
       cl.error = "unknown option: " + a;
     }
   }
+  if (cl.error.empty() && cl.command == "play" && (cl.headless || cl.autoplay > 0) &&
+      (cl.frames > 0 || !cl.screenshotDir.empty() || cl.screenshotAfterFrames > 0))
+    cl.error = "--frames and the screenshot options belong to the window, not to a headless run";
+  if (cl.error.empty() && cl.screenshotAfterFrames > 0 && cl.screenshotDir.empty())
+    cl.error = "--screenshot-after-frames needs --screenshot-dir";
   return cl;
 }
 

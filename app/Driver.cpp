@@ -8,6 +8,7 @@
 #include "app/GameProbe.h"
 #include "app/StatusKeyTable.h"
 #include "engine/core/Engine.h"
+#include "engine/core/NativeBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Selectable.h"
@@ -101,6 +102,7 @@ const std::map<std::string, Driver::Command, std::less<>>& Driver::Commands() {
       {"movable", {&Driver::Movable, true}},     {"focus", {&Driver::Focus, true}},
       {"pause", {&Driver::PauseCmd, true}},      {"quit", {&Driver::Quit, false}},
       {"kill", {&Driver::Kill, true}},           {"clock", {&Driver::ClockCmd, false}},
+      {"ads", {&Driver::AdsCmd, true}},          {"bridgeCalls", {&Driver::BridgeCalls, true}},
   };
   return commands;
 }
@@ -303,6 +305,59 @@ json Driver::Movable(const json&) {
   json cells = json::array();
   for (const CellKey& key : GameProbe::MovableCells()) cells.push_back(GameProbe::CellJson(key));
   return {{"cells", std::move(cells)}};
+}
+
+}  // namespace orbix
+
+namespace orbix {
+
+// [SECTION] Ads
+
+json Driver::AdsCmd(const json& command) {
+  MediationSimulator* ads = _app.Ads();
+  if (!ads) throw CommandError("ads: no mediation simulator is running");
+  // Validate everything first, so a bad argument changes nothing.
+  MediationSimulatorConfig next = ads->Config();
+  if (command.contains("fill")) {
+    const double fill = NumberArg(command, "fill");
+    if (fill < 0.0 || fill > 1.0) throw CommandError("\"fill\" must be from 0 to 1");
+    next.fillRate = fill;
+  }
+  if (command.contains("latency")) {
+    const double latency = NumberArg(command, "latency");
+    if (latency < 0.0 || latency > 3600.0) throw CommandError("\"latency\" must be from 0 to 3600 seconds");
+    next.loadLatency = float(latency);
+  }
+  if (command.contains("adSeconds")) {
+    const double seconds = NumberArg(command, "adSeconds");
+    if (seconds < 0.0 || seconds > 3600.0) throw CommandError("\"adSeconds\" must be from 0 to 3600");
+    next.adSeconds = float(seconds);
+  }
+  next.failNextLoads = IntArg(command, "failLoads", 0, 1000000, next.failNextLoads);
+  next.failNextShows = IntArg(command, "failShows", 0, 1000000, next.failNextShows);
+  next.mediationCode = IntArg(command, "mediation", 0, 1, next.mediationCode);
+  const int seed = IntArg(command, "seed", 0, 2147483647, -1);
+  if (command.contains("reward")) next.reward = BoolArg(command, "reward");
+  if (command.contains("autoClose")) next.autoClose = BoolArg(command, "autoClose");
+  const bool close = command.contains("close") && BoolArg(command, "close");
+
+  ads->Config() = next;
+  if (seed >= 0) ads->Reseed(uint32_t(seed));
+  _app.SimulatorConfig() = ads->Config();
+  json answer = ads->Describe();
+  if (close) answer["closed"] = ads->CloseNow();
+  return answer;
+}
+
+json Driver::BridgeCalls(const json& command) {
+  NativeBridge& bridge = NativeBridge::Instance();
+  const std::string method = command.contains("method") ? StringArg(command, "method") : std::string();
+  json calls = json::array();
+  for (const NativeCall& call : bridge.Calls())
+    if (method.empty() || call.method == method)
+      calls.push_back({{"class", call.className}, {"method", call.method}, {"args", call.args}});
+  if (command.contains("clear") && BoolArg(command, "clear")) bridge.ClearCalls();
+  return {{"calls", std::move(calls)}};
 }
 
 }  // namespace orbix

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "ads/policy/AdManager.h"
 #include "core/app/StartScene.h"
 #include "engine/core/Engine.h"
 #include "progression/status/StatusUtil.h"
@@ -18,6 +19,7 @@ HeadlessApp::HeadlessApp(HeadlessAppConfig config) : _config(std::move(config)) 
     _clock = std::make_shared<ManualClock>(now, system.UtcOffsetSeconds(now));
   }
   _clockBaseMillis = _clock->UtcMillis();
+  _adsConfig.autoClose = true;  // a bot or script never waits on an ad it did not ask for
 }
 
 HeadlessApp::~HeadlessApp() { DropEngine(); }
@@ -34,8 +36,12 @@ bool HeadlessApp::Launch() {
   config.dataDir = _config.dataDir;
   config.clock = _clock;
   _engine = std::make_unique<Engine>(config);
+  // The native side must be registered before the ad layer first looks for it.
+  _ads = std::make_unique<MediationSimulator>(*_engine, _adsConfig);
   StartScene::Build(*_engine);  // MainEnter starts with the first frame
   StepFrames(1);
+  // Until the start-up sequence starts the ad policy itself.
+  if (!AdManager::Instance().IsSdkInited()) AdManager::Instance().InitSDK();
   return true;
 }
 
@@ -76,6 +82,7 @@ void HeadlessApp::DropEngine() {
   // The status store stays bound while the engine ends (its services may still read it),
   // and must not outlive the storage.
   const bool bound = StatusUtil::Bound() == &_engine->GetStorage();
+  _ads.reset();
   _engine.reset();
   if (bound) StatusUtil::Bind(nullptr);
 }

@@ -10,7 +10,12 @@
 // Time: engine time moves only in Step, in frames of 1/60 s. The wall clock and calendar are
 // a ManualClock that outlives the launches: it starts at the configured instant (default:
 // the system time), moves with every stepped frame and jumps with AdvanceClock, so days can
-// pass between or during runs. Main thread only.
+// pass between or during runs.
+//
+// Ads: every launch installs the mediation simulator as the native side of the ad plugin,
+// with the configuration kept here across launches (SimulatorConfig; headless runs close
+// their ads by themselves unless told otherwise), and starts the ad policy when the
+// start-up has not. Main thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +24,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/DateTime.h"
+#include "platform/desktop/ads/MediationSimulator.h"
 
 namespace orbix {
 
@@ -68,6 +74,11 @@ class HeadlessApp {
   void AdvanceClock(double seconds);
   const std::shared_ptr<ManualClock>& Clock() const { return _clock; }
 
+  // The running simulator, or null while not running.
+  MediationSimulator* Ads() const { return _ads.get(); }
+  // Used by the next launch; the running simulator keeps its own copy (Ads()->Config()).
+  MediationSimulatorConfig& SimulatorConfig() { return _adsConfig; }
+
  private:
   void SyncClock();
   void DropEngine();
@@ -77,6 +88,8 @@ class HeadlessApp {
   int64_t _clockBaseMillis = 0;  // UTC at start, plus every jump
   int64_t _framesStepped = 0;    // across launches: the wall clock runs on between them
   std::unique_ptr<Engine> _engine;
+  MediationSimulatorConfig _adsConfig;
+  std::unique_ptr<MediationSimulator> _ads;
 };
 
 }  // namespace orbix

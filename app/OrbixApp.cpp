@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/UIManager.h"
+#include "platform/desktop/window/DisplayProbe.h"
+#include "platform/desktop/window/WindowApp.h"
 #include "progression/status/StatusUtil.h"
 
 namespace orbix {
@@ -36,13 +38,35 @@ int OrbixApp::Run(const CommandLine& commandLine) {
     Driver driver(ConfigFor(commandLine));
     return driver.Run(std::cin, std::cout);
   }
-  if (!commandLine.headless)
-    std::puts("orbix: the window front-end is not part of this build yet; running headless.");
   if (commandLine.autoplay > 0) {
     AutoPlay bot(ConfigFor(commandLine));
     return bot.Run(commandLine.autoplay, std::cout);
   }
+  if (!commandLine.headless) return RunWindow(commandLine);
   return RunHeadless(commandLine);
+}
+
+int OrbixApp::RunWindow(const CommandLine& commandLine) {
+  const DisplayProbeResult display = DisplayProbe::Probe();
+  if (!display.available) {
+    std::fprintf(stderr,
+                 "orbix: cannot open a window (%s).\n"
+                 "orbix: to play without a window run `orbix play --headless`; for a virtual display, "
+                 "`xvfb-run -a orbix play`.\n",
+                 display.reason.c_str());
+    return 3;
+  }
+  const HeadlessAppConfig paths = ConfigFor(commandLine);
+  WindowAppConfig config;
+  config.resourceDir = paths.resourceDir;
+  config.dataDir = paths.dataDir;
+  config.window.width = commandLine.width;
+  config.window.height = commandLine.height;
+  config.quitAfterFrames = commandLine.frames;
+  config.screenshotDir = commandLine.screenshotDir;
+  config.screenshotAfterFrames = commandLine.screenshotAfterFrames;
+  WindowApp app(config);
+  return app.Run();
 }
 
 int OrbixApp::RunHeadless(const CommandLine& commandLine) {

@@ -1,6 +1,8 @@
 #pragma once
-// OrbixApp: set-up, run and clean-up of one `orbix` process: the plain headless run, the
-// bot (`play --autoplay N`) and the automation driver (`drive`).
+// OrbixApp: set-up, run and clean-up of one `orbix` process: the window (`play`), the
+// plain headless run (`play --headless`), the bot (`play --autoplay N`, always headless)
+// and the automation driver (`drive`). Without a display, `play` says why and how to run
+// headless, and exits with 3.
 
 #include "app/CommandLine.h"
 #include "app/HeadlessApp.h"
@@ -16,6 +18,7 @@ class OrbixApp {
 
  private:
   static int RunHeadless(const CommandLine& commandLine);
+  static int RunWindow(const CommandLine& commandLine);
 };
 
 }  // namespace orbix

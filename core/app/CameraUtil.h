@@ -1,17 +1,36 @@
 #pragma once
-// CameraUtil: conversions between the game camera's world and the UI's screen space.
+// CameraUtil: the game's three cameras, conversions between the game camera's world, the
+// screen and the UI, the ray of a screen point, and the block snapshot.
 //
-// The game camera is the "MainCamera" object of GameManager: a perspective camera at the
-// object's world transform, looking along its forward (+z local) with its up (+y local),
-// a vertical field of view of FieldOfView degrees and the screen's aspect ratio. UI world
-// space is screen pixels (origin lower-left, y up), so the UI camera's world point of a
-// pixel is the pixel itself. Used to put UI hints and flying rewards over board objects.
+// Cameras are scene objects looking along their forward (+z local) with their up (+y local):
+// - MainCamre: GameManager's "MainCamera", perspective, FieldOfView degrees vertically at
+//   the screen's aspect ratio.
+// - TopMdlCamera: the top-model layer's camera (3D models over the UI), orthographic with a
+//   half height of TopMdlOrthoSize units, found or created at (0, 0, -10) looking along +z.
+// - CaptureCamera: renders the block snapshot; inactive except while a capture is taken.
+// UI world space is screen pixels (origin lower-left, y up), so the UI camera maps a pixel to
+// itself.
 //
-// Engine-bound singleton (created on first use, lives on its own scene object); it keeps no
-// camera pointer, the camera is resolved through GameManager on every call. Main thread.
+// Pixels come from a capture back end the platform sets (the window renders offscreen and
+// encodes PNG); without one a capture logs one line and writes nothing. The PNG is written
+// on a worker (Loom) to the data folder + fileName, through a temporary file and a rename
+// so a reader never sees half a picture.
+//
+// Engine-bound singleton (created on first use, lives on its own scene object); cameras are
+// resolved by id on every call. Main thread, except the file write.
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/ObjectId.h"
 #include "engine/scene/MonoSingleton.h"
 
 namespace orbix {
@@ -22,16 +41,75 @@ class CameraUtil : public MonoSingleton<CameraUtil> {
  public:
   // Vertical field of view of the game camera, degrees.
   static constexpr float FieldOfView = 60.0f;
+  static constexpr float TopMdlOrthoSize = 5.0f;
+  static constexpr int kCaptureSize = 1024;
+  static constexpr int kCaptureAntiAliasing = 8;
 
+  // What the back end renders. Camera: the board seen from `position`/`rotation` with a
+  // vertical field of view, into a width x height target with that many samples, no UI.
+  // FullScreen: the whole frame as shown, UI included, at the screen's size.
+  struct CaptureRequest {
+    enum class Kind : uint8_t { Camera, FullScreen };
+    Kind kind = Kind::Camera;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = FieldOfView;
+    int width = kCaptureSize;
+    int height = kCaptureSize;
+    int antiAliasing = kCaptureAntiAliasing;
+  };
+  // Returns PNG bytes, or nullopt when the capture failed. Called on the main thread.
+  using CaptureBackend = std::function<std::optional<std::vector<uint8_t>>(const CaptureRequest&)>;
+  static void SetCaptureBackend(CaptureBackend backend);
+  static bool HasCaptureBackend();
+
+  struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f};  // unit length; zero without a camera
+  };
+
+  // [SECTION] Cameras
+  // The game camera, or null before GameManager exists.
+  SceneObject* MainCamre() const;
+  SceneObject* TopMdlCamera() const;
+  SceneObject* CaptureCamera() const;
+  // The UI's screen anchor where a gift block is shown.
+  glm::vec3 giftBoxTransformPos{0.0f};
+
+  // [SECTION] Conversions
   // x, y in [0, 1] across the screen (lower-left origin) for a visible point; z the depth
   // in front of the camera (0 or less: behind it, and x, y are then meaningless). Without
   // a camera: the screen centre at depth 0.
   glm::vec3 WorldPosToViewportPoint(glm::vec3 worldPos) const;
   // The viewport point in screen pixels, z = 0: a UI world point over `worldPos`.
   glm::vec3 WorldPosToUIScreenWorldPos(glm::vec3 worldPos) const;
+  // The top-model camera's world point under a UI (screen) point, z = 0.
+  glm::vec3 ScreenPosToWorldPos(glm::vec3 screenPos) const;
+  // The game camera's ray through a screen pixel (what a tap on the board hits).
+  Ray ScreenPointToRay(glm::vec2 screenPos) const;
 
-  // The game camera, or null before GameManager exists.
-  SceneObject* MainCamre() const;
+  // [SECTION] Snapshot
+  // 2 x atan(frustumHeight / 2 / distance), degrees: the view that frames that height there.
+  static float CaptureFieldOfView(float frustumHeight, float distance);
+  // Renders CaptureCamera (placed like the game camera, `distance` from the block's centre)
+  // into a 1024 x 1024 PNG and writes it to the data folder + fileName. False when nothing
+  // was captured (no back end, or it failed).
+  bool CaptureScreenByRT(std::string_view fileName, float frustumHeight, float distance);
+  // The whole frame to the data folder + fileName.
+  bool CaptureScreenByOrbix(std::string_view fileName);
+  // The texture name of the written picture ("file:" + path), empty when there is none.
+  std::string GetLastScreenShoot(std::string_view fileName) const;
+  // Data folder + fileName (a leading '/' is part of the name, not the root).
+  static std::string CapturePath(std::string_view fileName);
+
+ protected:
+  void OnSingletonInit() override;
+
+ private:
+  bool Capture(const CaptureRequest& request, std::string_view fileName);
+
+  ObjectId _topMdlCamera;
+  ObjectId _captureCamera;
 };
 
 }  // namespace orbix

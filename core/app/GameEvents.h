@@ -30,12 +30,14 @@ struct GameElLayerOutEvent {
 };
 
 // A special block should appear on the board: Coin a glass block with coins, Bomb a glass
-// block with a bomb, Skin a gift box (the timed gift; the level controller places it).
+// block with a bomb (GiftManager's glass timer), Skin a gift box (the level controller in a
+// boss level); the level controller places it.
 struct CubeGlassAndGiftBoxShowEvent {
   orbix::GiftType GiftType = orbix::GiftType::None;
 };
 
-// The rocket button armed a rocket; the level controller waits for the target tap.
+// The rocket button asks for a strike; the level controller picks the target, charges and
+// launches.
 struct GameRocketReadyEvent {};
 
 // A rocket has hit (level controller); the rocket button may arm again.
@@ -48,7 +50,8 @@ struct GameRocketBreatheAnimEvent {};
 struct GameRocketCntChangeEvent {};
 struct GameCoinCntChangeEvent {};
 
-// A gift or skin panel opened (isStart true) or closed: the timed gift stops meanwhile.
+// isStart false: a gift panel or the skin shop opened, both gift clocks stop; true: it
+// closed, they run again.
 struct GameGiftStopTime {
   bool isStart = false;
 };

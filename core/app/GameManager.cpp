@@ -18,11 +18,15 @@
 
 #include <fmt/format.h>
 
+#include "core/app/CameraUtil.h"
+#include "core/app/InputManager.h"
 #include "core/app/LaunchManager.h"
+#include "core/board/EndlessModeController.h"
 #include "core/board/GameControllerFactory.h"
 #include "core/board/IGameController.h"
 #include "core/board/LevelModeController.h"
 #include "core/entities/GameEntity.h"
+#include "core/entities/ObjectPoolManager.h"
 #include "core/model/PropsType.h"
 #include "core/model/TapUtil.h"
 #include "core/ui/PanelHome.h"
@@ -30,6 +34,7 @@
 #include "engine/audio/AudioKit.h"
 #include "engine/core/Engine.h"
 #include "engine/events/EventBus.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Euler.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Storage.h"
@@ -106,6 +111,9 @@ void GameManager::OnSingletonInit() {
   GameEntity::ClickHandler = [](GameEntity& entity) {
     if (GameManager::Exists()) GameManager::Instance().ClickCube(entity);
   };
+  engine.GetInput().SetWorldClickHandler([](glm::vec2 screenPos) {
+    return GameManager::Exists() && GameManager::Instance().WorldClick(screenPos);
+  });
 
   RegisterDebugTools();
   const ScreenInfo& screen = engine.Screen();
@@ -120,6 +128,7 @@ void GameManager::OnDestroy() {
   }
   if (BuiltinLogGUI* gui = BuiltinLogGUI::Instance()) gui->UnregisterOnGuiButton<GameManager>();
   GameEntity::ClickHandler = nullptr;
+  if (Engine* engine = Engine::TryGet()) engine->GetInput().SetWorldClickHandler(nullptr);
   // The controllers hold ids of board objects; they go while those objects still exist.
   _curController = nullptr;
   _allGameControllers.clear();
@@ -258,7 +267,7 @@ void GameManager::AppUpdate() {
       center->SetLocalRotation(glm::slerp(center->LocalRotation(), rotGoal, turnSpeed));
   }
 
-  if (_frameHadInput) {
+  if (_frameHadInput || InputManager::Instance().GetCurFrameInput()) {
     _noneInputTime = 0.0f;
     _frameHadInput = false;
   } else if (_curController) {
@@ -326,7 +335,9 @@ void GameManager::InputOnDrag(glm::vec3 pointPos, glm::vec3 /*delta*/) {
   _frameHadInput = true;
   if (!_curController || !_curController->IsReady()) return;
   const glm::vec3 moved = pointPos - _startPosition;
-  if (glm::dot(moved, moved) > kDragThresholdSquared) {
+  // Once the touch is a drag it stays one: coming back near the start turns the block
+  // back to where it began instead of freezing 10 pixels short of it.
+  if (_isWorldMoved || glm::dot(moved, moved) > kDragThresholdSquared) {
     _isWorldMoved = true;
     TryRotateWorld(pointPos);
   }
@@ -344,6 +355,58 @@ void GameManager::TryRotateWorld(glm::vec3 dragPosition) {
 void GameManager::InputOnEndDrag(glm::vec3 /*pointPos*/) {
   _frameHadInput = true;
   if (_curController && _curController->IsReady()) _startPosition = glm::vec3(0.0f);
+}
+
+bool GameManager::CanZoom() const {
+  if (!_curController || dynamic_cast<EndlessModeController*>(_curController)) return false;
+  // A pop-up over the home screen takes the fingers, as it does for turning.
+  if (IsPopupOpen() || !_curController->IsReady()) return false;
+  if (auto* level = dynamic_cast<LevelModeController*>(_curController)) return level->IsCanZoom();
+  return true;
+}
+
+void GameManager::InputOnZoom(glm::vec3 left, glm::vec3 right) {
+  _frameHadInput = true;
+  if (!CanZoom()) return;
+  const float d = glm::distance(left, right);
+  if (_twinTouchDistance != 0.0f) ZoomByDelta(_twinTouchDistance - d);
+  _twinTouchDistance = d;
+}
+
+void GameManager::InputOnWheel(float delta) {
+  if (CanZoom()) ZoomByDelta(delta);
+}
+
+void GameManager::ZoomByDelta(float delta) {
+  SceneObject* camera = MainCamera();
+  SceneObject* center = CubeCenter();
+  if (!camera || !center) return;
+  const glm::vec3 c = camera->Position();
+  const glm::vec3 o = center->Position();
+  const glm::vec3 toCenter = o - c;
+  const float length = glm::length(toCenter);
+  const glm::vec3 u = length < 0.00001f ? glm::vec3(0.0f) : toCenter / length;
+  const glm::vec3 candidate = c - u * delta * Scriptable.ZoomRatio;
+  // Measured along the line, so a pinch big enough to jump past the block still stops at
+  // MinDistance instead of landing behind it.
+  const float n = u == glm::vec3(0.0f) ? glm::distance(candidate, o) : glm::dot(o - candidate, u);
+  if (delta > 0.0f && n >= Scriptable.MaxDistance)
+    camera->SetPosition(o - u * Scriptable.MaxDistance);
+  else if (delta < 0.0f && n <= Scriptable.MinDistance)
+    camera->SetPosition(o - u * Scriptable.MinDistance);
+  else if (delta != 0.0f)
+    camera->SetPosition(candidate);
+  ZoomWorld.Invoke();
+}
+
+bool GameManager::WorldClick(glm::vec2 screenPos) {
+  if (!ObjectPoolManager::Exists()) return false;
+  const CameraUtil::Ray ray = CameraUtil::Instance().ScreenPointToRay(screenPos);
+  if (ray.direction == glm::vec3(0.0f)) return false;
+  GameEntity* entity = ObjectPoolManager::Instance().RaycastEntity(ray.origin, ray.direction);
+  if (!entity) return false;
+  entity->OnPointerClick();
+  return true;
 }
 
 // [SECTION] Skins

@@ -127,6 +127,23 @@ class GameManager : public MonoSingleton<GameManager> {
   // The finger has turned the block during the current touch; its tap is not a cube tap.
   bool IsWorldMoved() const { return _isWorldMoved; }
 
+  // [SECTION] Zoom (pinch and wheel; the input layer calls these)
+  // One pinch frame: the first only records the finger distance, later ones zoom by its
+  // change (fingers apart: in). Ignored in endless mode, while a pop-up is open, while the
+  // controller is not ready, and in level mode until zooming is unlocked.
+  void InputOnZoom(glm::vec3 left, glm::vec3 right);
+  // Slides the camera along its line to the block by delta x ZoomRatio (positive: away),
+  // clamped to MinDistance..MaxDistance from the block's centre; raises ZoomWorld.
+  void ZoomByDelta(float delta);
+  void InputEndZoom() { _twinTouchDistance = 0.0f; }
+  // A mouse wheel step as a pinch of `delta` pixels, through InputOnZoom's gates.
+  void InputOnWheel(float delta);
+  // The gates of InputOnZoom.
+  bool CanZoom() const;
+  // World click on the screen point: the nearest board object under it gets the pointer
+  // click. True when one was hit. Registered with the engine's input while the manager lives.
+  bool WorldClick(glm::vec2 screenPos);
+
   // Raised on every turn step and every zoom step (the rotate and zoom tutorials).
   Multicast<> RotateWorld;
   Multicast<> ZoomWorld;
@@ -184,9 +201,10 @@ class GameManager : public MonoSingleton<GameManager> {
   glm::quat _startQuaternion{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 _startPosition{0.0f};
   bool _isWorldMoved = false;
+  float _twinTouchDistance = 0.0f;
   float _noneInputTime = 0.0f;
-  // A touch reached the manager since the last frame step (drags and taps): the idle
-  // hint's only source of touches until an input manager reads the raw touches.
+  // A drag or tap reached the manager since the last frame step; together with the input
+  // manager's frame flag it restarts the idle count.
   bool _frameHadInput = false;
 
   uint64_t _updateSub = 0;

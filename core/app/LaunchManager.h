@@ -6,10 +6,18 @@
 // UpdateEvent the game's own frame code subscribes to, logs focus, pause and quit, and
 // keeps the launch bookkeeping: launch count and days, install date and version, and the
 // daily reward flags. IsInited tells the rest of the program that start-up has finished.
-// Main thread only.
+//
+// Its pause hook runs the app-open ad flow (OpenAdFlow): going to the background records
+// the moment; coming back decides, from the "openad_config" remote value and the current
+// situation (RequestCheck, first matching rule wins), whether to show a native app-open ad
+// or the Open interstitial, and reports why not when it refuses. Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "ads/policy/OpenAdRestrictStatue.h"
 
 #include "engine/events/Multicast.h"
 #include "engine/scene/MonoSingleton.h"
@@ -35,6 +43,31 @@ class LaunchManager : public MonoSingleton<LaunchManager> {
   void OnApplicationPause(bool paused);
   void OnApplicationQuit();
   void Update();
+
+  // [SECTION] App-open ad flow
+  static constexpr std::string_view OpenAdConfigKey = "openad_config";
+  static constexpr std::string_view GdprPanelName = "PanelPopGDPR";
+  static constexpr std::string_view PersonalizePanelName = "PanelPopPersonalize";
+
+  // Parses "openad_config" (six comma-separated integers; a missing or bad entry is 0).
+  static std::array<int32_t, 6> ParseOpenAdConfig(std::string_view text);
+  // Re-reads "openad_config" through the ad policy's remote-config reader.
+  void RefreshRemoteConfig();
+  // True when an app-open ad may show now; otherwise the reason is in `status`.
+  bool RequestCheck(OpenAdRestrictStatue& status);
+  void CheckAndShowOpenAds();
+  void CheckOpenAds(int kind);
+  void ShowOpenAd();
+  // One second, then the Open interstitial under the preload cover; the cover goes 0.5 s later.
+  void ShowInterstitial();
+  void OpenAdFlow(bool pause);
+
+  uint32_t _quitTime = 0;
+  int64_t LastOpenAD_TimeStamp = 0;
+  std::array<int32_t, 6> OpenAD_Configs{};
+  double LaunchInter = 0.0;
+  bool _openInterstitialShowing = false;
+  bool LeaveAppByUser = false;
 
  protected:
   void OnSingletonInit() override;

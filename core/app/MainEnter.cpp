@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIManager.h"
+#include "progression/economy/AchievementManager.h"
 #include "progression/status/GameConfig.h"
 #include "progression/text/LanguageService.h"
 #include "progression/text/TemplateService.h"
@@ -69,6 +70,8 @@ void MainEnter::InitManager() {
   TestManager* test = TestManager::Instance();
   LanguageService::Instance().SetTestLanguage(test ? test->TestLanguage() : std::nullopt);
   LanguageService::Instance().InitText();
+  // Created now so that it hears every coin change from the first frame.
+  AchievementManager::Instance();
   MobileService::Instance().Init();
   LaunchManager::Instance().InitDate();
   LaunchManager::Instance().InitVersionInfo();

@@ -5,6 +5,8 @@
 //   [SECTION] Taps and steps
 //   [SECTION] Win, loss, progression
 //   [SECTION] Entry pop-ups
+//   [SECTION] Special blocks           glass blocks and the gift box
+//   [SECTION] Rocket                   the strike on the cube nearest to the camera
 //   [SECTION] Tutorials                the first six levels' hints and gates
 //   [SECTION] Persistence
 //   [SECTION] Leave, pause, timers
@@ -15,22 +17,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <nlohmann/json.hpp>
 
 #include "ads/policy/AdManager.h"
 #include "core/app/CameraUtil.h"
 #include "core/app/GameEvents.h"
 #include "core/app/GameManager.h"
+#include "core/entities/AbsGlassEntity.h"
 #include "core/entities/Animation.h"
 #include "core/entities/CubeEntity.h"
 #include "core/entities/GameEntity.h"
 #include "core/entities/GiftBoxEntity.h"
 #include "core/entities/GlassBombEntity.h"
 #include "core/entities/GlassCoinsEntity.h"
+#include "core/entities/ObjectPoolManager.h"
+#include "core/entities/ObjectPoolName.h"
 #include "core/entities/PresentView.h"
+#include "core/entities/SharkRocket.h"
 #include "core/model/BombData.h"
 #include "core/model/CoinData.h"
 #include "core/model/CubeData.h"
+#include "core/model/EntityType.h"
 #include "core/model/GiftBoxData.h"
 #include "core/model/LevelDataReader.h"
 #include "core/model/LevelRecordData.h"
@@ -45,20 +54,30 @@
 #include "engine/routine/RoutineManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Euler.h"
 #include "engine/storage/Storage.h"
+#include "engine/timer/DelayedActions.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIManager.h"
+#include "progression/economy/GiftManager.h"
+#include "progression/economy/PropsItemManager.h"
 #include "progression/economy/ThemeManager.h"
 #include "progression/status/GameConfig.h"
 #include "progression/status/StatusUtil.h"
 #include "progression/text/GLanguageKey.h"
 #include "progression/text/TemplateService.h"
 #include "shell/platform/BuiltinLogGUI.h"
+#include "shell/platform/SoundUtil.h"
 #include "shell/platform/SqliteService.h"
 #include "shell/platform/TestManager.h"
 #include "shell/platform/VantLog.h"
+#include "shell/ui/Effect_Explosion.h"
 #include "shell/ui/PanelBase.h"
+#include "shell/ui/PanelPopGift.h"
+#include "shell/ui/PanelPopReward3D.h"
 #include "shell/ui/PanelPopTutorialStep.h"
 #include "shell/ui/TextBase.h"
 #include "shell/ui/UIExtension.h"
@@ -106,10 +125,42 @@ void LevelModeController::Services::SetGameLevel(int level) { (void)level; }
 int LevelModeController::Services::GetCurCubeSkinCnt() { return ThemeManager::Instance().GetCurCubeSkinCnt(); }
 
 bool LevelModeController::Services::OpenGiftPanel(const GiftOffer& offer, std::function<void()> onClosed) {
-  (void)offer;
-  (void)onClosed;
-  return false;
+  auto data = std::make_shared<PanelPopGiftData>();
+  data->panelType = offer.panelType == "FirstWin" ? PanelOrigin::FirstWin
+                    : offer.panelType == "Shop"   ? PanelOrigin::Shop
+                    : offer.panelType == "Gift"   ? PanelOrigin::Gift
+                                                  : PanelOrigin::None;
+  data->giftType = offer.giftType == "Coin"   ? GiftType::Coin
+                   : offer.giftType == "Bomb" ? GiftType::Bomb
+                   : offer.giftType == "Skin" ? GiftType::Skin
+                                              : GiftType::None;
+  data->skinType = offer.skinType == "BackGround" ? SkinType::BackGround
+                   : offer.skinType == "Tailing"  ? SkinType::Tailing
+                                                  : SkinType::Cube;
+  data->SkinId = offer.SkinId;
+  auto* panel = Engine::Get().UI().OpenPanel<PanelPopGift>(UILevel_Common, data);
+  if (!panel) return false;
+  panel->OnClosedAction = std::move(onClosed);
+  return true;
 }
+
+void LevelModeController::Services::GiftCleanProcess() { GiftManager::Instance().CleanProcess(); }
+void LevelModeController::Services::GiftInit(int glassCubeCount) { GiftManager::Instance().Init(glassCubeCount); }
+void LevelModeController::Services::GiftStartProcess() { GiftManager::Instance().StartProcess(); }
+void LevelModeController::Services::GiftPauseProcess() { GiftManager::Instance().PauseProcess(); }
+void LevelModeController::Services::GiftResumeProcess() { GiftManager::Instance().ResumeProcess(); }
+void LevelModeController::Services::GiftSaveProcess() { GiftManager::Instance().SaveProcess(); }
+void LevelModeController::Services::GiftLeave() { GiftManager::Instance().Leave(); }
+void LevelModeController::Services::GiftGlassChanged(int change) { GiftManager::Instance().GlassGiftCubeChanged(change); }
+GiftType LevelModeController::Services::GiftGetRandomSkin(SkinType& skinType, int& skinId) {
+  return GiftManager::Instance().GetRandomSkin(skinType, skinId);
+}
+bool LevelModeController::Services::CheckUnlockTheme() { return ThemeManager::Instance().CheckUnlockTheme(); }
+int LevelModeController::Services::GetRandomUnlockBgSkin() { return ThemeManager::Instance().GetRandomUnlockBgSkin(); }
+int LevelModeController::Services::GetRandomUnlockCubeSkin() {
+  return ThemeManager::Instance().GetRandomUnlockCubeSkin();
+}
+void LevelModeController::Services::Vibrate(int milliseconds) { SoundUtil::Vibrate(milliseconds); }
 
 void LevelModeController::SetServices(std::shared_ptr<Services> services) {
   ServicesSlot() = std::move(services);
@@ -135,7 +186,10 @@ LevelModeController::LevelModeController() : _random(std::random_device{}()) {
   Holder();
 }
 
-LevelModeController::~LevelModeController() { UnsubscribeTutorialInput(); }
+LevelModeController::~LevelModeController() {
+  UnsubscribeTutorialInput();
+  if (Engine* engine = Engine::TryGet()) engine->Events().UnregisterAll(this);
+}
 
 PresentView* LevelModeController::Holder() {
   Scene& scene = Engine::Get().GetScene();
@@ -161,8 +215,17 @@ void LevelModeController::Init(const GameInitData& data) {
   StatusUtil::NowLevelType.Set(levelData.LevelType);
 
   RegisterDebugTools();
+  EventBus& events = Engine::Get().Events();
+  events.Unregister<GameRocketReadyEvent>(this);
+  events.Unregister<CubeGlassAndGiftBoxShowEvent>(this);
+  events.Register(this, &LevelModeController::GameRocketReadyEventListener);
+  events.Register(this, &LevelModeController::CubeGlassAndGiftBoxShowEventListener);
   InitBoard();
   glassCubeCount = 0;
+  // The laid-out board tells (prepare); a flag left from another level would keep a boss
+  // level from ever getting its gift box.
+  IsHadGiftBox = false;
+  _isBombReady = false;
 
   std::optional<GameData> saved = GetPersistenceData();
   if (saved && !saved->Entities.empty() && saved->Steps > 0) {
@@ -345,9 +408,21 @@ void LevelModeController::CubeClicked(GameEntity* gameEntity) {
   if (auto* cube = dynamic_cast<CubeEntity*>(gameEntity)) {
     IsCubeClicked(cube);
     GameStepCountMinus();
+    return;
   }
-  // Glass blocks and gift boxes react to taps with the special blocks; until then a tap on
-  // them is nothing and spends no step.
+  auto* glass = dynamic_cast<AbsGlassEntity*>(gameEntity);
+  // One reward panel at a time; a gift box does not react to taps.
+  if (!glass || !giftBoxSkinFlowFinished) return;
+  std::weak_ptr<bool> alive = _alive;
+  auto spendStep = [this, alive] {
+    if (!alive.expired()) GameStepCountMinus();
+  };
+  if (dynamic_cast<GlassBombEntity*>(glass))
+    IsGlassBombClicked(glass, spendStep);
+  else
+    IsGlassCoinClicked(glass, spendStep);
+  glass->GlassBreak();
+  GetServices().GiftGlassChanged(-1);
 }
 
 void LevelModeController::IsCubeClicked(CubeEntity* entity) {
@@ -418,6 +493,21 @@ void LevelModeController::OnCubeRemovedCallback() {
     PointTutorialHand();
   }
   Engine::Get().Events().Send(GameCubeAwayEvent{});
+  GiftBoxEntity* lastBox = nullptr;
+  if (IsHadGiftBox && BoardCount() == 1)
+    _allGameEntities.ForEach([&](const Board::Entry& e) { lastBox = dynamic_cast<GiftBoxEntity*>(EntityOf(e)); });
+  // Only a gift box left standing is the level's last removal; a panel already showing it
+  // must not be opened twice.
+  if (lastBox && giftBoxSkinFlowFinished) {
+    lastBox->HideEff();
+    SkinType skinType = SkinType::Cube;
+    int skinId = -1;
+    const GiftType gift = GetServices().GiftGetRandomSkin(skinType, skinId);
+    GlassOrGiftFly(lastBox, gift, skinType, skinId, {});
+    GameComplete();
+    return;
+  }
+  CheckGiftBoxGenerateState();
   if (TestManager* test = TestManager::Instance(); test && !test->Product) CubeAlpha();
 }
 
@@ -796,6 +886,363 @@ void LevelModeController::UnsubscribeTutorialInput() {
   manager.ZoomWorld.UnsubscribeOwner(this);
 }
 
+// [SECTION] Special blocks
+
+void LevelModeController::CheckGiftBoxGenerateState() {
+  if (curLevelType != LevelType::Boss || IsHadGiftBox) return;
+  int count = 0;
+  _allGameEntities.ForEach([&](const Board::Entry& e) {
+    if ((e.kind >= int(Towards::Up) && e.kind <= int(Towards::Right)) || e.kind == int(EntityType::Coins) ||
+        e.kind == int(EntityType::Bomb))
+      ++count;
+  });
+  if (count > GameConfig::RestCubeCountGiftShow || !GetServices().CheckUnlockTheme()) return;
+  Engine::Get().Events().Send(CubeGlassAndGiftBoxShowEvent{GiftType::Skin});
+}
+
+void LevelModeController::CubeGlassAndGiftBoxShowEventListener(const CubeGlassAndGiftBoxShowEvent& gEvent) {
+  // A finished or failed level gets no new blocks.
+  if (!IsThisState(GameState::Playing)) return;
+  if (gEvent.GiftType == GiftType::Skin)
+    PlaceGiftBox();
+  else if (gEvent.GiftType == GiftType::Coin || gEvent.GiftType == GiftType::Bomb)
+    PlaceGlass(gEvent.GiftType);
+}
+
+void LevelModeController::PlaceGiftBox() {
+  const std::vector<glm::vec3> cells = GetGiftBoxPos();
+  if (cells.empty()) return;
+  const glm::vec3 cell = cells[std::uniform_int_distribution<size_t>(0, cells.size() - 1)(_random)];
+  auto* box = dynamic_cast<GiftBoxEntity*>(GiftManager::Instance().GetEntityByGiftType(GiftType::Skin));
+  if (!box) {
+    VantLog::Error(this, TAG, "no gift box in its pool");
+    return;
+  }
+  IsHadGiftBox = true;
+  _IsChanged = true;
+  GiftBoxData data(cell);
+  InitEntity(box, data, Holder());
+  _allGameEntities.Add(cell, int(EntityType::GiftBox), box->Id().Packed());
+  box->Owner().SetLocalScale(glm::vec3(0.0f));
+  DOScale(Engine::Get().Tweens(), box->Owner(), 1.0f, kGlassSwapSeconds);
+}
+
+void LevelModeController::PlaceGlass(GiftType type) {
+  const std::vector<CubeEntity*> cubes = GetAvaiableGlassOutCubeList();
+  if (cubes.empty()) return;
+  // The block is taken first: a cube must not vanish when its pool has no glass to give.
+  GameEntity* glass = GiftManager::Instance().GetEntityByGiftType(type);
+  if (!glass) {
+    VantLog::Error(this, TAG, "no glass block in its pool");
+    return;
+  }
+  GetServices().GiftGlassChanged(1);
+  CubeEntity* cube = cubes[std::uniform_int_distribution<size_t>(0, cubes.size() - 1)(_random)];
+  const glm::vec3 cell = cube->GetPos();
+  _allGameEntities.Remove(cell);
+  cube->SetColliderEnabled(false);
+  TweenManager& tweens = Engine::Get().Tweens();
+  const ObjectId cubeId = cube->Id();
+  DOScale(tweens, cube->Owner(), 0.0f, kGlassSwapSeconds).OnComplete([cubeId] {
+    if (auto* shrunk = dynamic_cast<CubeEntity*>(Engine::Get().GetScene().FindComponent(cubeId))) shrunk->Recycle();
+  });
+  _IsChanged = true;
+  if (type == GiftType::Coin) {
+    CoinData data(cell);
+    InitEntity(glass, data, Holder());
+  } else {
+    BombData data(cell);
+    InitEntity(glass, data, Holder());
+  }
+  _allGameEntities.Add(cell, type == GiftType::Coin ? int(EntityType::Coins) : int(EntityType::Bomb),
+                       glass->Id().Packed());
+  glass->Owner().SetLocalScale(glm::vec3(0.0f));
+  DOScale(tweens, glass->Owner(), 1.0f, kGlassSwapSeconds).SetDelay(kGlassSwapSeconds);
+}
+
+bool LevelModeController::CheckHasEntityAround(glm::vec3 pos) const {
+  if (_board.IsEmpty()) return false;
+  for (int axis = 0; axis < 3; ++axis) {
+    const int steps = int(std::lround(_board.max[axis] - _board.min[axis]));
+    for (int i = 0; i <= steps; ++i) {
+      glm::vec3 probe = pos;
+      probe[axis] = _board.min[axis] + float(i);
+      if (std::fabs(probe[axis] - pos[axis]) < 0.0001f) continue;
+      if (_allGameEntities.FindAt(probe)) return true;
+    }
+  }
+  return false;
+}
+
+std::vector<glm::vec3> LevelModeController::GetGiftBoxPos() const {
+  std::vector<glm::vec3> cells;
+  if (_board.IsEmpty()) return cells;
+  const glm::vec3 lo = _board.min;
+  const int nx = int(std::lround(_board.max.x - lo.x));
+  const int ny = int(std::lround(_board.max.y - lo.y));
+  const int nz = int(std::lround(_board.max.z - lo.z));
+  for (int x = 0; x <= nx; ++x)
+    for (int y = 0; y <= ny; ++y)
+      for (int z = 0; z <= nz; ++z) {
+        const glm::vec3 cell = lo + glm::vec3(float(x), float(y), float(z));
+        if (!_allGameEntities.FindAt(cell) && !CheckHasEntityAround(cell)) cells.push_back(cell);
+      }
+  return cells;
+}
+
+namespace {
+
+float AngleDegrees(glm::vec3 a, glm::vec3 b) {
+  const float lengths = glm::length(a) * glm::length(b);
+  if (lengths < 1e-15f) return 0.0f;
+  return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / lengths, -1.0f, 1.0f)));
+}
+
+}  // namespace
+
+std::vector<Towards> LevelModeController::GlassFaceDirections(glm::quat rotation, glm::vec3 cameraPos) {
+  struct Axis {
+    glm::vec3 local;
+    Towards toward, away;
+    const char* name;
+  };
+  const Axis axes[] = {{{0, 0, 1}, Towards::Forward, Towards::Back, "forward"},
+                       {{0, 1, 0}, Towards::Up, Towards::Down, "up"},
+                       {{1, 0, 0}, Towards::Right, Towards::Left, "right"}};
+  std::vector<Towards> faces;
+  for (const Axis& axis : axes) {
+    const float angle = AngleDegrees(rotation * axis.local, cameraPos);
+    VantLog::StaticLog(TAG, "glass face {0} angle {1}", axis.name, angle);
+    if (angle < 70.0f)
+      faces.push_back(axis.toward);
+    else if (angle > 110.0f)
+      faces.push_back(axis.away);
+  }
+  return faces;
+}
+
+std::vector<CubeEntity*> LevelModeController::GlassCandidatesFacing(Towards face) const {
+  std::vector<CubeEntity*> candidates;
+  if (_board.IsEmpty()) return candidates;
+  const int w = face == Towards::Up || face == Towards::Down ? 1 : face == Towards::Forward || face == Towards::Back ? 2 : 0;
+  const bool positive = face == Towards::Up || face == Towards::Forward || face == Towards::Right;
+  const float extent = _board.max[w] - _board.min[w];
+  // The face level: the outermost cube on that side.
+  float level = positive ? _board.min[w] : _board.max[w];
+  _allGameEntities.ForEach([&](const Board::Entry& e) {
+    if (e.kind < int(Towards::Up) || e.kind > int(Towards::Right)) return;
+    level = positive ? std::max(level, e.pos[w]) : std::min(level, e.pos[w]);
+  });
+  const int u = (w + 1) % 3, v = (w + 2) % 3;
+  const int nu = int(std::lround(_board.max[u] - _board.min[u]));
+  const int nv = int(std::lround(_board.max[v] - _board.min[v]));
+  const float inward = positive ? -1.0f : 1.0f;
+  for (int i = 0; i <= nu; ++i)
+    for (int j = 0; j <= nv; ++j) {
+      glm::vec3 cell(0.0f);
+      cell[u] = _board.min[u] + float(i);
+      cell[v] = _board.min[v] + float(j);
+      for (int k = 0; float(k) <= extent * 0.5f + 0.0001f; ++k) {
+        cell[w] = level + inward * float(k);
+        if (cell[w] < _board.min[w] - 0.0001f || cell[w] > _board.max[w] + 0.0001f) break;
+        const Board::Entry* entry = _allGameEntities.FindAt(cell);
+        if (!entry) continue;
+        if (auto* cube = dynamic_cast<CubeEntity*>(EntityOf(*entry))) candidates.push_back(cube);
+        break;
+      }
+    }
+  return candidates;
+}
+
+std::vector<CubeEntity*> LevelModeController::GetAvaiableGlassOutCubeList() {
+  GameManager& manager = GameManager::Instance();
+  SceneObject* center = manager.CubeCenter();
+  SceneObject* camera = manager.MainCamera();
+  if (!center || !camera) return {};
+  const std::vector<Towards> faces = GlassFaceDirections(center->Rotation(), camera->Position() - center->Position());
+  if (faces.empty()) return {};
+  const Towards face = faces[std::uniform_int_distribution<size_t>(0, faces.size() - 1)(_random)];
+  return GlassCandidatesFacing(face);
+}
+
+void LevelModeController::IsGlassBombClicked(AbsGlassEntity* entity, std::function<void()> callback) {
+  GlassOrGiftFly(entity, GiftType::Bomb, SkinType::Cube, -1, std::move(callback));
+  GetServices().LogEvent("glass_block_show", {{"type", 2}});
+}
+
+void LevelModeController::IsGlassCoinClicked(AbsGlassEntity* entity, std::function<void()> callback) {
+  GetServices().LogEvent("glass_block_show", {{"type", 1}});
+  GlassOrGiftFly(entity, GiftType::Coin, SkinType::Cube, -1, std::move(callback));
+}
+
+void LevelModeController::GlassOrGiftFly(GameEntity* entity, GiftType giftType, SkinType type, int skinId,
+                                         std::function<void()> onCallback) {
+  if (!entity) return;
+  giftBoxSkinFlowFinished = false;
+  const glm::vec3 cell = entity->GetPos();
+  std::weak_ptr<bool> alive = _alive;
+  auto closed = [this, alive, cell, callback = std::move(onCallback)] {
+    if (alive.expired()) return;
+    _allGameEntities.Remove(cell);
+    _IsChanged = true;
+    giftBoxSkinFlowFinished = true;
+    OnCubeRemovedCallback();
+    if (callback) callback();
+  };
+  auto data = std::make_shared<PanelPopReward3DData>();
+  data->Cube = entity;
+  data->giftType = giftType;
+  data->skinType = type;
+  data->SkinId = skinId;
+  auto* panel = Engine::Get().UI().OpenPanel<PanelPopReward3D>(UILevel_Common, data);
+  if (!panel) {
+    // Without the panel the block still leaves, so the level cannot stall on it.
+    VantLog::Error(this, TAG, "the reward panel did not open");
+    entity->Recycle();
+    closed();
+    return;
+  }
+  panel->OnClosedAction = std::move(closed);
+}
+
+void LevelModeController::IsGiftBoxClicked(GiftBoxEntity* entity) {
+  SkinType skinType = SkinType::Cube;
+  int skinId = -1;
+  const GiftType gift = GetServices().GiftGetRandomSkin(skinType, skinId);
+  GlassOrGiftFly(entity, gift, skinType, skinId, {});
+}
+
+// [SECTION] Rocket
+
+CubeEntity* LevelModeController::RocketTarget() const {
+  SceneObject* camera = GameManager::Instance().MainCamera();
+  if (!camera) return nullptr;
+  const glm::vec3 eye = camera->Position();
+  CubeEntity* best = nullptr;
+  float bestDistance = 0.0f;
+  _allGameEntities.ForEach([&](const Board::Entry& e) {
+    auto* cube = dynamic_cast<CubeEntity*>(EntityOf(e));
+    if (!cube) return;
+    const glm::vec3 d = cube->Owner().Position() - eye;
+    const float distance = glm::dot(d, d);
+    if (!best || distance < bestDistance) {
+      best = cube;
+      bestDistance = distance;
+    }
+  });
+  return best;
+}
+
+void LevelModeController::GameRocketReadyEventListener(const GameRocketReadyEvent& /*gEvent*/) {
+  if (!IsThisState(GameState::Playing) || _allGameEntities.IsEmpty() || _isBombReady) return;
+  CubeEntity* cube = RocketTarget();
+  if (!cube) return;
+  if (!IsFreeBomb()) {
+    PropsItemManager& props = PropsItemManager::Instance();
+    if (props.RocketCount() > 0) {
+      props.ReduceItemCount(PropsType::Rocket, 1);
+    } else if (props.Coins() >= GameConfig::BombCostCoins) {
+      GetServices().LogEvent("bomb_get_coins_cli", nlohmann::json::object());
+      props.TryReduceItemCount(PropsType::Coin, GameConfig::BombCostCoins);
+    } else {
+      // The button only asks when the player can pay; any other sender gets no free strike.
+      VantLog::Warning(this, TAG, "rocket asked for without a rocket or {0} coins", GameConfig::BombCostCoins);
+      return;
+    }
+  }
+  // The tutorial ends with a real launch, not with a request that strikes nothing.
+  if (IsBombTutorial()) BombTutorialLaunched();
+  ++rocketCount;
+  GetServices().LogEvent("bomb_use", nlohmann::json::object());
+  _isBombReady = true;
+
+  const CellKey key = CellKey::From(cube->GetPos());
+  DieingEntityList.push_back(cube->Id());
+  if (ObjectPoolManager::Exists()) {
+    ObjectPoolManager& pools = ObjectPoolManager::Instance();
+    if (SceneObject* outline = pools.GetObjectFromPool(ObjectPoolName::Eff_CUBE_OUTLINE_POOL, true, 1)) {
+      _poolObjects[key.Text() + "EffCube"] = outline->Id();
+      outline->SetParent(&cube->Owner(), false);
+      outline->SetLocalPosition(glm::vec3(0.0f));
+      outline->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+      outline->SetLocalScale(glm::vec3(1.0f));
+    }
+  }
+  _allGameEntities.Remove(cube->GetPos());
+
+  const ObjectId cubeId = cube->Id();
+  SharkRocket* rocket = SharkRocket::Create(true);
+  if (!rocket) {
+    VantLog::Error(this, TAG, "no rocket in its pool; the cube is struck at once");
+    RocketImpact(cubeId, ObjectId());
+    return;
+  }
+  SceneObject& object = rocket->Owner();
+  object.SetParent(nullptr, true);
+  SceneObject* camera = GameManager::Instance().MainCamera();
+  object.SetPosition((camera ? camera->Position() : glm::vec3(0.0f)) + kRocketLaunchOffset);
+  object.SetRotation(QuatFromEuler(kRocketLaunchEuler));
+  const ObjectId rocketId = rocket->Id();
+  _curRocketQueue.push_back(rocketId);
+  std::weak_ptr<bool> alive = _alive;
+  rocket->Fire(cube->Owner().Position(), [this, alive, cubeId, rocketId] {
+    if (!alive.expired()) RocketImpact(cubeId, rocketId);
+  });
+}
+
+void LevelModeController::RocketImpact(ObjectId cubeId, ObjectId rocketId) {
+  Scene& scene = Engine::Get().GetScene();
+  _IsChanged = true;
+  DieingEntityList.erase(std::remove(DieingEntityList.begin(), DieingEntityList.end(), cubeId), DieingEntityList.end());
+  auto* cube = dynamic_cast<CubeEntity*>(scene.FindComponent(cubeId));
+  if (cube && ObjectPoolManager::Exists()) {
+    ObjectPoolManager& pools = ObjectPoolManager::Instance();
+    if (SceneObject* explosion = pools.GetObjectFromPool(ObjectPoolName::EXPLOSION_ENTITY_POOL, true, 1)) {
+      explosion->SetParent(nullptr, true);
+      explosion->SetPosition(cube->Owner().Position());
+      Effect_Explosion::ShowDebris(*explosion, *cube);
+      // Bound to the explosion, not to the level: it goes back even when the level is left.
+      const ObjectId explosionId = explosion->Id();
+      Engine::Get().Delayed().Call(explosionId, kExplosionSeconds, [explosionId] {
+        if (!ObjectPoolManager::Exists()) return;
+        ObjectPoolManager& manager = ObjectPoolManager::Instance();
+        manager.ReturnObjectToPool(manager.Owner().GetScene().Find(explosionId));
+      });
+    }
+  }
+  // The outline is a child of the cube: it goes back before the cube does.
+  const std::string outlineKey = (cube ? CellKey::From(cube->GetPos()).Text() : std::string()) + "EffCube";
+  if (auto it = _poolObjects.find(outlineKey); it != _poolObjects.end()) {
+    if (SceneObject* outline = scene.Find(it->second); outline && ObjectPoolManager::Exists())
+      ObjectPoolManager::Instance().ReturnObjectToPool(outline);
+    _poolObjects.erase(it);
+  }
+  if (cube) Bomb(cube);
+  Engine::Get().Events().Send(GameRocketFinishEvent{});
+  _curRocketQueue.erase(std::remove(_curRocketQueue.begin(), _curRocketQueue.end(), rocketId), _curRocketQueue.end());
+  if (auto* rocket = dynamic_cast<SharkRocket*>(scene.FindComponent(rocketId))) rocket->Recycle();
+  _isBombReady = false;
+}
+
+void LevelModeController::Bomb(CubeEntity* entity) {
+  if (!entity) return;
+  entity->Recycle();
+  GetServices().Vibrate(50);
+  OnCubeRemovedCallback();
+}
+
+void LevelModeController::ReturnRocketsAndOutlines() {
+  Scene& scene = Engine::Get().GetScene();
+  for (ObjectId id : _curRocketQueue)
+    if (auto* rocket = dynamic_cast<SharkRocket*>(scene.FindComponent(id))) rocket->Recycle();
+  _curRocketQueue.clear();
+  if (ObjectPoolManager::Exists())
+    for (const auto& [key, id] : _poolObjects)
+      if (SceneObject* outline = scene.Find(id)) ObjectPoolManager::Instance().ReturnObjectToPool(outline);
+  _poolObjects.clear();
+  _isBombReady = false;
+}
+
 // [SECTION] Persistence
 
 void LevelModeController::SavePersistenceData(const GameData* data) {
@@ -887,10 +1334,15 @@ void LevelModeController::RecycleBoard() {
 }
 
 void LevelModeController::Leave() {
+  // Outlines sit on cubes the base returns to their pools: they go back first.
+  ReturnRocketsAndOutlines();
   BaseModeController::Leave();
   Engine::Get().Routines().StopAll(executor());
   GetServices().GiftLeave();
   RecycleBoard();
+  EventBus& events = Engine::Get().Events();
+  events.Unregister<GameRocketReadyEvent>(this);
+  events.Unregister<CubeGlassAndGiftBoxShowEvent>(this);
   autoResolve = false;
   tutorialHandEntities.clear();
   DestroyTutorialHints();

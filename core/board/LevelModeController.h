@@ -29,18 +29,30 @@
 // The rotate and zoom tutorials end at the first turn, pinch or tap; the step tutorial when
 // its pop-up is tapped. Hints sit on the open home screen; without one only the gating runs.
 //
-// Not here yet: special-block behaviour (glass blocks and gift boxes are laid out and block
-// cubes, but taps on them do nothing), the rocket (it is to call BombTutorialLaunched).
-// Main thread only.
+// Special blocks: glass blocks (coins or a bomb inside) replace a cube on the camera's side
+// of the block when GiftManager's timer asks (CubeGlassAndGiftBoxShowEvent); a boss level
+// with at most RestCubeCountGiftShow cubes and glass blocks left gets one gift box in a cell
+// that nothing lines up with. A tapped glass block opens PanelPopReward3D and the step is
+// spent when it closes; the gift box pays out with the level's last removal. Win and loss
+// wait while a reward panel is open (giftBoxSkinFlowFinished).
+//
+// Rocket: GameRocketReadyEvent picks the cube nearest to the camera, charges a rocket (or
+// BombCostCoins coins; free on the rocket tutorial level) and flies a SharkRocket at it;
+// board taps are ignored during the flight (_isBombReady). The impact removes the cube
+// without spending a step. Main thread only.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
+#include <string>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/board/BaseModeController.h"
@@ -49,10 +61,17 @@
 #include "core/model/GameData.h"
 #include "core/model/LevelType.h"
 #include "core/model/LevelTypeData.h"
+#include "core/model/Towards.h"
+#include "progression/economy/GiftType.h"
+#include "progression/economy/SkinType.h"
 
 namespace orbix {
 
+class AbsGlassEntity;
+class GiftBoxEntity;
 class SceneObject;
+struct CubeGlassAndGiftBoxShowEvent;
+struct GameRocketReadyEvent;
 
 class LevelModeController final : public BaseModeController {
  public:
@@ -83,25 +102,32 @@ class LevelModeController final : public BaseModeController {
     virtual void ShowInterstitial(std::string_view type);
     // The native ad layer is told the new highest level.
     virtual void SetGameLevel(int level);
-    // The timed gift (GiftManager).
-    virtual void GiftCleanProcess() {}
-    virtual void GiftInit(int glassCubeCount) { (void)glassCubeCount; }
-    virtual void GiftStartProcess() {}
-    virtual void GiftPauseProcess() {}
-    virtual void GiftResumeProcess() {}
-    virtual void GiftSaveProcess() {}
-    virtual void GiftLeave() {}
+    // The glass-block timer (GiftManager).
+    virtual void GiftCleanProcess();
+    virtual void GiftInit(int glassCubeCount);
+    virtual void GiftStartProcess();
+    virtual void GiftPauseProcess();
+    virtual void GiftResumeProcess();
+    virtual void GiftSaveProcess();
+    virtual void GiftLeave();
     // Material count of the current cube skin; the skin template's mat_cnt, at least 1.
     virtual int GetCurCubeSkinCnt();
-    // A random locked skin, 0 or less for none.
-    virtual int GetRandomUnlockBgSkin() { return 0; }
-    virtual int GetRandomUnlockCubeSkin() { return 0; }
+    // A random locked skin, 0 or less for none (ThemeManager).
+    virtual int GetRandomUnlockBgSkin();
+    virtual int GetRandomUnlockCubeSkin();
     // No reachability probe exists on the desktop: the game counts as online.
     virtual bool IsNetworkReachable() { return true; }
-    // Opens the gift panel and calls onClosed when it has closed; false when there is none.
+    // Opens PanelPopGift and calls onClosed when it has closed; false when it did not open.
     virtual bool OpenGiftPanel(const GiftOffer& offer, std::function<void()> onClosed);
     // Writes the block snapshot for the result panel, framing `frameHeight` units.
     virtual void TakeSnapshot(float frameHeight) { (void)frameHeight; }
+    // Glass blocks placed (+1) or tapped (-1): GiftManager's cap.
+    virtual void GiftGlassChanged(int change);
+    // What a gift box holds (GiftManager::GetRandomSkin).
+    virtual GiftType GiftGetRandomSkin(SkinType& skinType, int& skinId);
+    // A skin can still be won (ThemeManager).
+    virtual bool CheckUnlockTheme();
+    virtual void Vibrate(int milliseconds);
   };
   // Null restores the defaults. Forgotten when the engine shuts down.
   static void SetServices(std::shared_ptr<Services> services);
@@ -147,6 +173,45 @@ class LevelModeController final : public BaseModeController {
   // Objects still on the board.
   int BoardCount() const { return int(_allGameEntities.Count()); }
   const GameData& CurGameData() const { return _curGameData; }
+
+  // [SECTION] Special blocks
+  void CubeGlassAndGiftBoxShowEventListener(const CubeGlassAndGiftBoxShowEvent& gEvent);
+  // After a removal: a boss level without a gift box asks for one when few objects are left.
+  void CheckGiftBoxGenerateState();
+  // Empty cells of the box with no board object on any of their three axis lines, x
+  // outermost, then y, then z.
+  std::vector<glm::vec3> GetGiftBoxPos() const;
+  bool CheckHasEntityAround(glm::vec3 pos) const;
+  // Cubes that may turn into glass: the first object seen from one camera-facing side, no
+  // deeper than half the block. The side is drawn from GlassFaceDirections.
+  std::vector<CubeEntity*> GetAvaiableGlassOutCubeList();
+  // The block faces whose axis (the block's `rotation` applied to +z, +y, +x) is within 70
+  // degrees of `cameraPos` (Forward, Up, Right) or beyond 110 (Back, Down, Left).
+  static std::vector<Towards> GlassFaceDirections(glm::quat rotation, glm::vec3 cameraPos);
+  // The candidates seen from the side `face`.
+  std::vector<CubeEntity*> GlassCandidatesFacing(Towards face) const;
+  void IsGlassBombClicked(AbsGlassEntity* entity, std::function<void()> callback);
+  void IsGlassCoinClicked(AbsGlassEntity* entity, std::function<void()> callback);
+  // Opens PanelPopReward3D for the block; when it closes the block leaves the board, then
+  // the removal checks run, then onCallback.
+  void GlassOrGiftFly(GameEntity* entity, GiftType giftType, SkinType type, int skinId,
+                      std::function<void()> onCallback);
+  // A gift box's reward with a random skin; no tap reaches it (gift boxes ignore taps).
+  void IsGiftBoxClicked(GiftBoxEntity* entity);
+
+  // [SECTION] Rocket
+  void GameRocketReadyEventListener(const GameRocketReadyEvent& gEvent);
+  // The cube nearest to the camera (first in map order on a tie); null without cubes.
+  CubeEntity* RocketTarget() const;
+  // The struck cube leaves: back to its pool, a short vibration, the removal checks.
+  void Bomb(CubeEntity* entity);
+  // Rockets in flight, oldest first, and the aiming outlines by cell key + "EffCube".
+  std::deque<ObjectId> _curRocketQueue;
+  std::map<std::string, ObjectId> _poolObjects;
+  static constexpr glm::vec3 kRocketLaunchOffset{8.0f, -7.5f, 0.0f};
+  static constexpr glm::vec3 kRocketLaunchEuler{-60.0f, 90.0f, 0.0f};
+  static constexpr float kExplosionSeconds = 0.5f;
+  static constexpr float kGlassSwapSeconds = 0.2f;
 
   // [SECTION] Outcome and progression
   // Next level after the counters advanced: sets NowLevelType, answers the number within
@@ -250,6 +315,10 @@ class LevelModeController final : public BaseModeController {
   void PointTutorialHand();
   void DestroyTutorialHints();
   void UnsubscribeTutorialInput();
+  void PlaceGiftBox();
+  void PlaceGlass(GiftType type);
+  void RocketImpact(ObjectId cubeId, ObjectId rocketId);
+  void ReturnRocketsAndOutlines();
 
   PrefabLoader _resLoader;
   ObjectId _presentViewHolder;

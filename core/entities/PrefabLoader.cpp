@@ -10,6 +10,7 @@
 #include "core/entities/GlassCoinsEntity.h"
 #include "core/entities/MeshRenderer.h"
 #include "core/entities/PresentView.h"
+#include "core/entities/SharkRocket.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "shell/platform/VantLog.h"
@@ -54,6 +55,11 @@ void BuildGiftBox(SceneObject& object) {
 
 void BuildPresentView(SceneObject& object) { object.AddComponent<PresentView>(); }
 
+void BuildSharkRocket(SceneObject& object) {
+  object.AddComponent<MeshRenderer>().mesh = "sharkrocket";
+  object.AddComponent<SharkRocket>();
+}
+
 // Effects and items: a mesh the renderer knows by the template's name.
 template <const char* Mesh>
 void BuildMeshOnly(SceneObject& object) {
@@ -75,6 +81,7 @@ PrefabLoader::PrefabLoader() {
       {"glasscoins", BuildGlassCoins},
       {"giftbox", BuildGiftBox},
       {"presentview", BuildPresentView},
+      {"sharkrocket", BuildSharkRocket},
       {kExplosion, BuildMeshOnly<kExplosion>},
       {kOutline, BuildMeshOnly<kOutline>},
       {kCoinItem, BuildMeshOnly<kCoinItem>},

@@ -18,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIManager.h"
+#include "progression/economy/UIGiftHolder.h"
+#include "progression/economy/UIRocket.h"
 #include "progression/status/GameConfig.h"
 #include "progression/status/StatusUtil.h"
 #include "progression/text/GLanguageKey.h"
@@ -108,10 +110,17 @@ void PanelHome::BuildTemplate(SceneObject& root) {
   steps.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({40.0f, 0.0f});
 
   SceneObject& footer = base.ImgBaseFooterLayout->Owner();
-  SceneObject& rocket = UIControls::CreateNode(footer, "UIRocket", {200.0f, 200.0f});
+  SceneObject& rocket = UIControls::CreateButton(footer, "UIRocket", "", {200.0f, 200.0f}).Owner();
   RectTransform& rocketRect = *rocket.GetComponent<RectTransform>();
   rocketRect.SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
   rocketRect.SetAnchoredPosition({-140.0f, 0.0f});
+  UIRocket::Build(rocket);
+  // The timed gift mirrors the rocket on the left.
+  SceneObject& gift = UIControls::CreateButton(footer, "UIGiftHolder", "", {200.0f, 200.0f}).Owner();
+  RectTransform& giftRect = *gift.GetComponent<RectTransform>();
+  giftRect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+  giftRect.SetAnchoredPosition({140.0f, 0.0f});
+  UIGiftHolder::Build(gift);
   Button& replay = UIControls::CreateButton(footer, "BtnReplay", "btn_replay", {220.0f, 110.0f});
   RectTransform& replayRect = *replay.Owner().GetComponent<RectTransform>();
   replayRect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
@@ -148,6 +157,8 @@ void PanelHome::ClearUIComponents() {
   BtnReplay = nullptr;
   TextRestart = nullptr;
   UIRocketSlot = nullptr;
+  UIRocket = nullptr;
+  UIGiftHolder = nullptr;
   PanelBase = nullptr;
   mPrivateData.reset();
 }
@@ -181,6 +192,8 @@ void PanelHome::BindElements() {
   }
   if (footer) {
     UIExtension::BindElement(UIRocketSlot, *footer, "UIRocket");
+    UIExtension::BindElement(UIRocket, *footer, "UIRocket");
+    UIExtension::BindElement(UIGiftHolder, *footer, "UIGiftHolder");
     UIExtension::BindElement(BtnReplay, *footer, "BtnReplay");
     UIExtension::BindElement(TextRestart, *footer, "BtnReplay/TextRestart");
   }
@@ -265,6 +278,7 @@ void PanelHome::GameStartEventLis(const GameStartEvent& event) {
 
   if (endless) {
     UIExtension::SetActive(UIRocketSlot, false);
+    UIExtension::SetActive(UIGiftHolder, false);
     // The run's cleared shells; GameElLayerOutEvent keeps it current from here on.
     SetCounterShown(true);
     if (TxtAwayCubes) TxtAwayCubes->SetText(std::to_string(EndlessModeController::ElLayers));
@@ -272,6 +286,8 @@ void PanelHome::GameStartEventLis(const GameStartEvent& event) {
     const int now = StatusUtil::TotalNowLevel;
     const int highest = StatusUtil::TotalHighestLevel;
     UIExtension::SetActive(UIRocketSlot, now >= kFeatureLevel);
+    UIExtension::SetActive(UIGiftHolder, now >= kFeatureLevel);
+    if (UIRocket && now >= kFeatureLevel) UIRocket->Init();
     if (highest <= kFeatureLevel) {
       SetCounterShown(false);
     } else if (now == kStepTutorialLevel && highest == kStepTutorialLevel && !StatusUtil::Tutorial6LimitStepFinished) {

@@ -18,9 +18,11 @@
 // run's cleared shells (EndlessModeController::ElLayers, then GameElLayerOutEvent), and the
 // back button saves the run and resumes the level from its save.
 //
-// The settings, skins and cheat panels and the rocket widget are not in this build yet:
-// their buttons and the "UIRocket" node keep their places and visibility rules, and a click
-// logs what is missing instead of leaving the level.
+// Level mode from overall level 5 on shows the rocket button (UIRocket, initialised at
+// every level start) and the timed gift (UIGiftHolder); endless mode hides both.
+//
+// The settings, skins and cheat panels are not in this build yet: their buttons keep their
+// places and visibility rules, and a click logs what is missing instead of leaving the level.
 //
 // Template (paths below "PanelHome/PanelBase/ImgBaseUI/"; clickable nodes marked *):
 //   ImgBaseHeaderLayout/TopButtonHolder/BtnSetting *  (TextSetting)
@@ -32,7 +34,8 @@
 //   ImgBaseHeaderLayout/ImgLevelDiffculty/TextLevelDiffculty
 //   ImgBaseHeaderLayout/AwayCubesHolder/ImgStepIcon, ImgCubeIcon, TxtAwayCubes
 //   ImgBaseBoardLayout                                  tutorial texts go here
-//   ImgBaseFooterLayout/UIRocket                        the rocket button's place
+//   ImgBaseFooterLayout/UIRocket *                      the rocket button (UIRocket)
+//   ImgBaseFooterLayout/UIGiftHolder *                  the timed gift (UIGiftHolder)
 //   ImgBaseFooterLayout/BtnReplay *   (TextRestart)     kept hidden
 //
 // Panel of the UI framework on the Common level; main thread only.
@@ -53,6 +56,8 @@ class PanelBase;
 class RectTransform;
 class SceneObject;
 class TextBase;
+class UIGiftHolder;
+class UIRocket;
 struct GameCubeAwayEvent;
 struct GameElLayerOutEvent;
 struct GameRefreshSteps;
@@ -110,8 +115,10 @@ class PanelHome : public UIPanel {
   Button* Btncheat = nullptr;
   Button* BtnReplay = nullptr;
   TextBase* TextRestart = nullptr;
-  // The rocket button's node; the widget itself arrives with the rocket button.
+  // The rocket button's node and its widget.
   RectTransform* UIRocketSlot = nullptr;
+  orbix::UIRocket* UIRocket = nullptr;
+  orbix::UIGiftHolder* UIGiftHolder = nullptr;
   orbix::PanelBase* PanelBase = nullptr;
 
   TweenHandle _lastTween;

@@ -5,6 +5,8 @@
 #include "engine/audio/AudioKit.h"
 #include "engine/core/Singleton.h"
 #include "engine/events/EventBus.h"
+#include "engine/input/Input.h"
+#include "engine/particles/ParticleWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/RoutineManager.h"
 #include "engine/scene/Scene.h"
@@ -30,6 +32,8 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
   _audio = std::make_unique<AudioKit>();
   _ui = std::make_unique<UIManager>(*_scene, *_tweens, *_events, *_delayed, *_audio);
   _ui->SetScreenSize(_screen.width, _screen.height);
+  _input = std::make_unique<Input>(_ui.get(), _scene.get());
+  _particles = std::make_unique<ParticleWorld>();
   gCurrent = this;
 }
 
@@ -39,6 +43,10 @@ Engine::~Engine() {
   DestroySingletons();
   _ui.reset();
   _scene.reset();
+  // After the scene: components clear their input handlers and leave the particle world as
+  // they are destroyed.
+  _input.reset();
+  _particles.reset();
   _delayed.reset();
   _routines.reset();
   _tweens.reset();
@@ -64,10 +72,12 @@ void Engine::Step(float dt) {
   ++_time.frameCount;
 
   _scene->RunStarts();
+  _input->StepFrame();
   RunHooks(FramePhase::Input);
   RunHooks(FramePhase::Update);
   _routines->Step(_time);
   _tweens->Step(_time);
+  _particles->Step(_time);
   _delayed->Step(_time);
   RunHooks(FramePhase::MainThreadQueue);
   _scene->FlushDestroyed();

@@ -3,11 +3,12 @@
 //
 // Time only moves when Step(dt) is called. One frame runs, in this order:
 //   0. Start of components added since the last frame
-//   1. Input hooks (the platform's input dispatch)
+//   1. Input: the touches of this frame and their UI / world click dispatch, then the
+//      Input hooks
 //   2. Update hooks (the game's per-frame update event)
-//   3. routines        4. tweens        5. delayed actions
-//   6. MainThreadQueue hooks (work handed over by worker threads)
-//   7. deferred destruction of scene objects (the one point where objects leave)
+//   3. routines        4. tweens        5. particle systems        6. delayed actions
+//   7. MainThreadQueue hooks (work handed over by worker threads)
+//   8. deferred destruction of scene objects (the one point where objects leave)
 // The window front-end and the headless driver both call Step; nothing else advances time.
 //
 // There is one current engine per process (Engine::Get), set by the constructor: the game's
@@ -36,6 +37,8 @@ class DelayedActions;
 class AudioKit;
 class UIManager;
 class Storage;
+class Input;
+class ParticleWorld;
 
 enum class FramePhase { Input = 0, Update = 1, MainThreadQueue = 2 };
 
@@ -80,6 +83,10 @@ class Engine {
   DelayedActions& Delayed() { return *_delayed; }
   AudioKit& Audio() { return *_audio; }
   UIManager& UI() { return *_ui; }
+  // The pointer, wheel and key state of the frame; the platform feeds it between frames.
+  Input& GetInput() { return *_input; }
+  // Every enabled particle system, stepped once per frame.
+  ParticleWorld& Particles() { return *_particles; }
   Storage& GetStorage() { return *_storage; }
 
   const ScreenInfo& Screen() const { return _screen; }
@@ -125,6 +132,8 @@ class Engine {
   std::unique_ptr<DelayedActions> _delayed;
   std::unique_ptr<AudioKit> _audio;
   std::unique_ptr<UIManager> _ui;
+  std::unique_ptr<Input> _input;
+  std::unique_ptr<ParticleWorld> _particles;
   ScreenInfo _screen;
   int _targetFrameRate = 60;
   int _vSyncCount = 0;

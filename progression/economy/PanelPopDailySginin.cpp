@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/services/AnalyticService.h"
 #include "core/model/PropsType.h"
 #include "core/ui/PanelHome.h"
 #include "engine/core/Engine.h"
@@ -203,6 +204,7 @@ void PanelPopDailySginin::OnOpen(const std::shared_ptr<UIPanelData>& data) {
   // Counted now, not at the claim: the day is used up once the calendar has been seen.
   StatusUtil::HasSigninReward = false;
   StatusUtil::DailySignCount = StatusUtil::DailySignCount + 1;
+  AnalyticService::Instance().LogEvent(GAnalyticKey::daily_login_show);
   _claimed = false;
 
   InitView();
@@ -262,6 +264,7 @@ void PanelPopDailySginin::PlayOpenAnimation() {
 void PanelPopDailySginin::OnBtnClaimClick() {
   if (_claimed || !IsOpen()) return;
   _claimed = true;
+  AnalyticService::Instance().LogEvent(GAnalyticKey::daily_login_claim);
   UIExtension::SetActive(BtnClaim, false);
 
   const DailyRewardData reward = RewardOfDay(dailyIndex);

@@ -27,6 +27,7 @@ void AndroidNativeInterface::Home() { CallWithContext("Home"); }
 void AndroidNativeInterface::ShareGame(std::string_view text) { CallWithContext("ShareGame", {std::string(text)}); }
 void AndroidNativeInterface::ShareText(std::string_view text) { CallWithContext("ShareText", {std::string(text)}); }
 void AndroidNativeInterface::RateUs() { CallWithContext("RateUs"); }
+void AndroidNativeInterface::OpenUrl(std::string_view url) { CallWithContext("OpenUrl", {std::string(url)}); }
 bool AndroidNativeInterface::HaveNotificatoinPermission() { return AskBool("HaveNotificatoinPermission"); }
 void AndroidNativeInterface::RequestNotificationPermission() { CallWithContext("RequestNotificationPermission"); }
 void AndroidNativeInterface::Vibrate(int milliseconds) { CallWithContext("Vibrate", {std::to_string(milliseconds)}); }

@@ -31,6 +31,8 @@ class AndroidNativeInterface final : public VantSingleton<AndroidNativeInterface
   void ShareGame(std::string_view text);
   void ShareText(std::string_view text);
   void RateUs();
+  // Opens an address in the browser or the store (the engine's own call on a phone).
+  void OpenUrl(std::string_view url);
   bool HaveNotificatoinPermission();
   void RequestNotificationPermission();
   void Vibrate(int milliseconds);

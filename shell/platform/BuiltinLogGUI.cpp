@@ -3,9 +3,19 @@
 #include <algorithm>
 #include <cctype>
 
+#include <curl/curl.h>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UIManager.h"
+#include "progression/debug/PanelPopCheat.h"
 #include "shell/platform/BuildSettings.h"
+#include "shell/platform/Loom.h"
 #include "shell/platform/TestManager.h"
+#include "shell/platform/Util.h"
+#include "shell/platform/VantLog.h"
+#include "shell/ui/UILevel.h"
 
 namespace orbix {
 namespace {
@@ -16,6 +26,67 @@ std::string Lower(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return out;
+}
+
+// A header value must stay on its line: no CR or LF may reach the mail text.
+bool IsPlainAddress(std::string_view address) {
+  return Util::IsEmail(address) && address.find_first_of("\r\n<> ") == std::string_view::npos;
+}
+
+std::string Trimmed(std::string_view text) {
+  size_t begin = text.find_first_not_of(" \t");
+  size_t end = text.find_last_not_of(" \t");
+  return begin == std::string_view::npos ? std::string() : std::string(text.substr(begin, end - begin + 1));
+}
+
+struct MailSource {
+  const std::string* text = nullptr;
+  size_t offset = 0;
+};
+
+size_t ReadMail(char* buffer, size_t size, size_t count, void* user) {
+  auto* source = static_cast<MailSource*>(user);
+  size_t n = std::min(size * count, source->text->size() - source->offset);
+  std::copy_n(source->text->data() + source->offset, n, buffer);
+  source->offset += n;
+  return n;
+}
+
+// One SMTP exchange; the credentials stay inside curl and are never logged.
+bool SendMail(const std::string& url, const std::string& sender, const std::string& password,
+              const std::string& reciever, const std::string& mail) {
+  CURL* curl = curl_easy_init();
+  if (!curl) return false;
+  char error[CURL_ERROR_SIZE] = {};
+  curl_slist* recipients = curl_slist_append(nullptr, ("<" + reciever + ">").c_str());
+  MailSource source{&mail, 0};
+  const std::string from = "<" + sender + ">";
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+  curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(curl, CURLOPT_USERNAME, sender.c_str());
+  curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+  curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
+  curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+  curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadMail);
+  curl_easy_setopt(curl, CURLOPT_READDATA, &source);
+  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  CURLcode code = curl_easy_perform(curl);
+  curl_slist_free_all(recipients);
+  curl_easy_cleanup(curl);
+  if (code != CURLE_OK) {
+    // curl's error text names the server and the failure, never the password.
+    VantLog::StaticError("BuiltinLogGUI", "error mail not sent: {0}", std::string(error[0] ? error : curl_easy_strerror(code)));
+    return false;
+  }
+  VantLog::StaticLog("BuiltinLogGUI", "error mail sent to {0}", reciever);
+  return true;
 }
 
 }  // namespace
@@ -45,6 +116,11 @@ void BuiltinLogGUI::Start() {
     Unsubscribe();
     Owner().SetActive(false);
   }
+}
+
+void BuiltinLogGUI::OnEnable() {
+  // Re-activated (the about panel's hidden code): capture again.
+  Subscribe();
 }
 
 void BuiltinLogGUI::OnDestroy() {
@@ -184,6 +260,128 @@ void BuiltinLogGUI::RegisterTextPanel(const std::vector<std::string>& preStr,
     else
       lines.emplace_back(preStr[i], fixStr[i]);
   }
+}
+
+// [SECTION] Drawing
+
+bool BuiltinLogGUI::IsShown() const { return IsActiveAndEnabled(); }
+
+BuiltinLogGUI::Layout BuiltinLogGUI::ComputeLayout(float screenWidth, float screenHeight) const {
+  Layout layout;
+  // Whole pixels, halved as integers, as the original GUI did.
+  const float halfHeight = float(int(screenHeight) / 2);
+  layout.toggle = {MenuButtonPosition.x, MenuButtonPosition.y + halfHeight, 200.0f, 80.0f};
+  const Rect& t = layout.toggle;
+  layout.cheat = {t.x, t.y - t.height - 305.0f, t.width, t.height};
+  layout.info = {t.x, t.y - t.height - 10.0f, t.width, t.height};
+  layout.infoBox = {float(int(screenWidth) / 2) - 150.0f, 300.0f, 300.0f, 200.0f};
+  if (infoPanel)
+    for (size_t i = 0; i < infoPanel->InfoDic.size(); ++i)
+      layout.infoLines.push_back({layout.infoBox.x + 50.0f, layout.infoBox.y + 10.0f + 30.0f * float(i), 300.0f, 50.0f});
+
+  layout.window = {WindowPosition.x, WindowPosition.y, screenWidth - Padding.z - Padding.x,
+                   screenHeight * 0.5f - Padding.w - Padding.y};
+  const float w = layout.window.width;
+  const float h = layout.window.height;
+  for (int i = 0; i < 4; ++i) {
+    float width = w * 0.25f - 2.0f;
+    layout.filters[i] = {w * 0.125f - width / 2.0f + w * 0.25f * float(i), 25.0f, width, 50.0f};
+  }
+  layout.search = {10.0f, 80.0f, w * 0.6f, 50.0f};
+  layout.searchButton = {layout.search.x + layout.search.width, 80.0f, w * 0.2f, 50.0f};
+  layout.clearButton = {layout.searchButton.x + layout.searchButton.width, 80.0f, w * 0.2f, 50.0f};
+  layout.scroll = {0.0f, 135.0f, w, h - 130.0f};
+
+  const float buttonWidth = screenWidth * 0.8f / 5.0f;
+  size_t n = 0;
+  for (const auto& [type, actions] : _typeActionBuffer)
+    for (size_t k = 0; k < actions.size(); ++k, ++n)
+      layout.buttons.push_back(
+          {layout.window.x + buttonWidth * float(n % 5), 50.0f * float(n / 5), buttonWidth, 50.0f});
+  return layout;
+}
+
+void BuiltinLogGUI::OnCheatButton() {
+  Engine* engine = Engine::TryGet();
+  if (engine) {
+    if (_isShowExtraButton) {
+      if (PanelPopCheat* panel = engine->UI().OpenPanel<PanelPopCheat>(UILevel_Common)) {
+        ObjectId self = Id();
+        panel->OnClosedAction = [self] {
+          Engine* current = Engine::TryGet();
+          if (!current) return;
+          if (auto* gui = dynamic_cast<BuiltinLogGUI*>(current->GetScene().FindComponent(self)))
+            gui->_isShowExtraButton = true;
+        };
+      }
+    } else {
+      engine->UI().ClosePanel<PanelPopCheat>();
+    }
+  }
+  _isShowExtraButton = !_isShowExtraButton;
+}
+
+std::string BuiltinLogGUI::StripRichText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '<') {
+      size_t close = text.find('>', i);
+      std::string_view tag = close == std::string_view::npos ? std::string_view() : text.substr(i + 1, close - i - 1);
+      bool known = tag.starts_with("size=") || tag.starts_with("color=") || tag == "/size" || tag == "/color" ||
+                   tag == "b" || tag == "/b" || tag == "i" || tag == "/i";
+      if (known) {
+        i = close + 1;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+// [SECTION] Error mail
+
+std::string BuiltinLogGUI::MailServerUrl() const {
+  std::string server = Trimmed(_smtpServer);
+  if (server.empty() || server.find("://") != std::string::npos) return server;
+  return "smtps://" + server;
+}
+
+std::string BuiltinLogGUI::BuildErrorMail(const std::string& reciever, std::string_view shortDate) const {
+  std::string product = BuildSettings::Instance().GetString("App.ProductName", "Orbix");
+  std::string subject = fmt::format(fmt::runtime(std::string(_preTitle)), product, shortDate);
+  std::string mail;
+  mail += "From: <" + _mailSender + ">\r\n";
+  mail += "To: <" + reciever + ">\r\n";
+  mail += "Subject: =?UTF-8?B?" + Util::Base64Encode(std::span(reinterpret_cast<const uint8_t*>(subject.data()), subject.size())) + "?=\r\n";
+  mail += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n";
+  mail += "ErrorLog:\r\n";
+  return mail;
+}
+
+bool BuiltinLogGUI::SendErrorEmail(const std::string& reciever, bool isSync) {
+  const std::string url = MailServerUrl();
+  if (url.empty() || _mailSender.empty() || _smtpPwd.empty()) {
+    VantLog::Error(this, "", "error mail: the mail server, sender or password setting is missing");
+    return false;
+  }
+  if (!url.starts_with("smtps://") && !url.starts_with("smtp://")) {
+    VantLog::Error(this, "", "error mail: the mail server must be an smtp or smtps address");
+    return false;
+  }
+  if (!IsPlainAddress(_mailSender) || !IsPlainAddress(reciever)) {
+    VantLog::Error(this, "", "error mail: the sender or the receiver is not a plain e-mail address");
+    return false;
+  }
+  DateTime today = Engine::TryGet() ? Engine::TryGet()->GetClock().NowLocal() : SystemClock().NowLocal();
+  std::string date = fmt::format("{}/{}/{}", today.Month(), today.Day(), today.Year());
+  std::string mail = BuildErrorMail(reciever, date);
+  std::string sender = _mailSender;
+  std::string password = _smtpPwd;
+  if (isSync) return SendMail(url, sender, password, reciever, mail);
+  Loom::RunAsync([url, sender, password, reciever, mail] { SendMail(url, sender, password, reciever, mail); });
+  return true;
 }
 
 }  // namespace orbix

@@ -3,10 +3,15 @@
 //
 // This part owns what the console shows, not how: the last MaxLogCount lines of the engine
 // log (captured from the moment the component wakes), the filter and search over them, the
-// registered debug buttons grouped by owner type, and the information lines. The on-screen
-// window draws ShownLines(), DebugButtons() and InfoPanel(). In a product build Start
-// stops the capture and deactivates the object; it draws nothing until something (the
-// about panel's hidden code) activates it again.
+// registered debug buttons grouped by owner type, the information lines, the layout of
+// every element for a screen size, the cheat button and the error mail. The on-screen
+// window (platform/desktop/console) draws ShownLines(), DebugButtons(), InfoPanel() at the
+// places of ComputeLayout(). In a product build Start stops the capture and deactivates
+// the object; it draws nothing (IsShown() false) until something (the about panel's
+// hidden code) activates it again, which restarts the capture.
+//
+// Layout numbers are pixels of the phone screen the console was laid out for (y down, top
+// left origin); the window scales them to its own size.
 //
 // Log lines may arrive from any thread (the buffer has its own lock); everything else is
 // main thread only. Instance is the first console created.
@@ -113,6 +118,51 @@ class BuiltinLogGUI final : public Component {
   // Null when no information lines are registered.
   const GuiPanel* InfoPanel() const { return infoPanel.get(); }
 
+  // [SECTION] Drawing
+  // Whether the console draws this frame: it exists, its object is active and it is enabled.
+  bool IsShown() const;
+  // Where everything goes on a screen of the given size.
+  struct Layout {
+    Rect toggle;                  // "Log信息"
+    Rect cheat;                   // "作弊面板"
+    Rect info;                    // "信息面板"
+    Rect infoBox;                 // the information panel, titled "信息面板"
+    std::vector<Rect> infoLines;  // one per registered line
+    Rect window;                  // the log window, titled "ShowLog"
+    // Inside the log window:
+    Rect filters[4];              // All, Log, Warn, Error
+    Rect search, searchButton, clearButton, scroll;
+    std::vector<Rect> buttons;    // the debug buttons, all groups in order
+  };
+  Layout ComputeLayout(float screenWidth, float screenHeight) const;
+  static constexpr std::string_view kToggleCaption = "<size=35>Log信息</size>";
+  static constexpr std::string_view kCheatCaption = "<size=35>作弊面板</size>";
+  static constexpr std::string_view kInfoCaption = "<size=30>信息面板</size>";
+  static constexpr std::string_view kInfoTitle = "信息面板";
+  static constexpr LogInfoType kFilterOrder[4] = {LogInfoType::All, LogInfoType::Log, LogInfoType::Warn,
+                                                  LogInfoType::Error};
+  static constexpr std::string_view kFilterNames[4] = {"All", "Log", "Warn", "Error"};
+  // Taps of the three fixed buttons.
+  void OnToggleButton() { _isShowLogWindow = !_isShowLogWindow; }
+  // Opens the cheat panel while the extra buttons show (they come back when it closes),
+  // closes it otherwise; then flips the extra buttons.
+  void OnCheatButton();
+  void OnInfoButton() { _isShowInfoPanel = !_isShowInfoPanel; }
+  // The visible text of a "<size=..>" caption or a "<color=..>" line.
+  static std::string StripRichText(std::string_view text);
+
+  // [SECTION] Error mail
+  // Sends "ErrorLog:\n" to `reciever` from the configured sender over the configured
+  // server with TLS (certificate and host checked, TLS 1.2 at least), logging in with the
+  // configured credentials. Sync: true when the server took it. Async: runs on Loom's
+  // pool and answers whether it started. False (logged, without any credential) when the
+  // settings are missing or an address is not a plain e-mail address.
+  bool SendErrorEmail(const std::string& reciever, bool isSync);
+  // The mail text as sent: headers (From, To, Subject with _preTitle) and the body.
+  std::string BuildErrorMail(const std::string& reciever, std::string_view shortDate) const;
+  // The configured server as a URL: "smtps://host" unless a scheme is given.
+  std::string MailServerUrl() const;
+
   // [SECTION] Layout settings (pixels, for the on-screen window)
   glm::vec4 Padding{100.0f, 0.0f, 100.0f, 0.0f};
   glm::vec2 WindowPosition{0.0f, 400.0f};
@@ -130,6 +180,7 @@ class BuiltinLogGUI final : public Component {
  protected:
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void OnDestroy() override;
 
  private:

@@ -113,6 +113,10 @@ NativeAnswer Handle(const NativeCall& call, const DesktopOrbixHelper::UrlLaunche
     DesktopOrbixHelper::OpenUrl(GameConfig::URL_Store(), launcher);
     return std::nullopt;
   }
+  if (method == "OpenUrl") {
+    DesktopOrbixHelper::OpenUrl(Arg(call, 1), launcher);
+    return std::nullopt;
+  }
   if (method == "ShareGame" || method == "ShareText") {
     Share(Arg(call, 1), launcher);
     return std::nullopt;

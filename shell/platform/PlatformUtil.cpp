@@ -56,6 +56,7 @@ void PlatformUtil::RequestNotificationPermission() { AndroidNativeInterface::Ins
 void PlatformUtil::Vibrate(int time) { AndroidNativeInterface::Inst().Vibrate(time); }
 void PlatformUtil::Home() { AndroidNativeInterface::Inst().Home(); }
 void PlatformUtil::RateUs() { AndroidNativeInterface::Inst().RateUs(); }
+void PlatformUtil::OpenURL(std::string_view url) { AndroidNativeInterface::Inst().OpenUrl(url); }
 void PlatformUtil::ShowOption() { AndroidNativeInterface::Inst().ShowOption(); }
 void PlatformUtil::ShareWithText(std::string_view des) { AndroidNativeInterface::Inst().ShareText(des); }
 std::string PlatformUtil::GetUUIDInKeychain() { return AndroidNativeInterface::Inst().GetUUID().value_or(""); }

@@ -42,6 +42,8 @@ class PlatformUtil {
   static void Vibrate(int time);
   static void Home();
   static void RateUs();
+  // Opens an address in the browser (http and https only on the desktop).
+  static void OpenURL(std::string_view url);
   static void ShowOption();
   static void ShareWithText(std::string_view des);
   // Empty when the native side gives none.

@@ -6,6 +6,7 @@
 
 #include "ads/policy/AdEvents.h"
 #include "ads/policy/AdManager.h"
+#include "ads/services/AnalyticService.h"
 #include "engine/core/Engine.h"
 #include "engine/events/EventBus.h"
 #include "engine/scene/Scene.h"
@@ -173,6 +174,7 @@ void BtnCommon::AddRewardedVideoListener(RewardedVideoType type, std::function<v
   _videoCallBack = std::move(callBack);
   _haveAdAnimal = haveAdAnimal;
   _adStatus = true;
+  AnalyticService::Instance().LogEvent(GAnalyticKey::RewardedLog(type, AdStatus::UIShow));
 
   EventBus& events = Engine::Get().Events();
   UnregisterAdEvents();
@@ -183,7 +185,10 @@ void BtnCommon::AddRewardedVideoListener(RewardedVideoType type, std::function<v
   if (Btn) _showVideoClick = Btn->onClick.Subscribe(this, [this] { ShowRewardedVideo(); });
 
   CheckRewardedVideo(GEvent_Ad_Rewarded_Check{});
-  if (AdManager::Instance().RewardedVideoLoaded() && _haveAdAnimal) AddAdAnimation();
+  if (AdManager::Instance().RewardedVideoLoaded()) {
+    AnalyticService::Instance().LogEvent(GAnalyticKey::RewardedLog(type, AdStatus::Ready));
+    if (_haveAdAnimal) AddAdAnimation();
+  }
 }
 
 void BtnCommon::RemoveRewardedVideoListener() {
@@ -204,12 +209,14 @@ void BtnCommon::CheckRewardedVideo(const GEvent_Ad_Rewarded_Check&) {
 
 void BtnCommon::RewardedVideoReady(const GEvent_Ad_Rewarded_Video_Loaded&) {
   if (!_adStatus || !AdManager::Instance().RewardedVideoLoaded()) return;
+  AnalyticService::Instance().LogEvent(GAnalyticKey::RewardedLog(_videoType, AdStatus::Ready));
   Interactable(true);
   if (_haveAdAnimal) AddAdAnimation();
 }
 
 void BtnCommon::ShowRewardedVideo() {
   UISound::PlaySound("click");
+  AnalyticService::Instance().LogEvent(GAnalyticKey::RewardedLog(_videoType, AdStatus::Click));
   RestoreAnimation();
   if (AdManager::Instance().RewardedVideoLoaded()) {
     // The video may close after this button is gone: come back through the id.

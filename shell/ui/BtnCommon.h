@@ -14,8 +14,9 @@
 //
 // Breathing animation: a looping sequence with id "AniBreath" + the object's name, so two
 // buttons of one name share it (stopping one stops both). Ad events come from the engine's
-// event bus (GEvent_Ad_*); panels leave rewarded-video mode in their OnClose. The ad
-// analytics of the button's states are not reported yet. Component; main thread only.
+// event bus (GEvent_Ad_*); panels leave rewarded-video mode in their OnClose. Entering the
+// mode, a ready video and a click report GAnalyticKey::RewardedLog of their state.
+// Component; main thread only.
 
 #include <cstdint>
 #include <functional>

@@ -6,15 +6,21 @@
 // nodes by name and then adds the widget, whose Awake binds its element fields from those
 // names with BindElement (a field already set by code is kept). Main thread only.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "engine/scene/SceneObject.h"
+#include "progression/debug/CheatManager.h"
 
 namespace orbix {
 
+class CanvasGroup;
+class GridLayoutGroup;
+class RectTransform;
+class ScrollRect;
 class Text;
 class TextBase;
 
@@ -40,6 +46,40 @@ class UIExtension {
   static TextBase& CreateTextBase(SceneObject& parent, std::string name, glm::vec2 size = glm::vec2(400.0f, 80.0f));
   // Shows or hides the node of a component; a null component does nothing.
   static void SetActive(const Component* element, bool active);
+
+  // [SECTION] Elements
+  // The node's canvas group and rect transform (null when absent).
+  static CanvasGroup* GetCanvasGroup(const SceneObject& element);
+  static RectTransform* GetRectTransform(const SceneObject& element);
+  // Disables the first button under element and enables it again `seconds` later (engine time).
+  static void DisableCountDown(SceneObject& element, float seconds);
+
+  // [SECTION] Scrolling
+  // Columns of a grid that fit its viewport: floor((view width - paddings + spacing) /
+  // (cell width + spacing)).
+  static int ColumnInRow(const GridLayoutGroup& grid, const RectTransform& viewport);
+  // Scrolls the grid content so item index's row is at the top, over `time` seconds (0: at
+  // once), never past the end. Nothing when the content fits its viewport or no column fits.
+  static void ScrollGridToItem(ScrollRect& scroll, int index, float time);
+  static void ScrollToBottom(ScrollRect& scroll);
+
+  // Cheat panel registrations under the caller's type.
+  template <typename T>
+  static void RegisterCheatButton(const T&, std::string name, std::function<void()> call) {
+    CheatManager::Instance().RegisterCheatButton<T>(std::move(name), std::move(call));
+  }
+  template <typename T>
+  static void UnregisterCheatButton(const T&) {
+    CheatManager::Instance().UnRegisterCheatButton(TypeName<T>());
+  }
+  template <typename T>
+  static void RegisterCheatInputGroup(const T&, std::string name, std::function<void(std::string_view)> call) {
+    CheatManager::Instance().RegisterInputGroup<T>(std::move(name), std::move(call));
+  }
+  template <typename T>
+  static void UnregisterCheatInputGroup(const T&) {
+    CheatManager::Instance().UnRegisterCheatInputGroup(TypeName<T>());
+  }
 };
 
 }  // namespace orbix

@@ -58,7 +58,10 @@ TEST_F(DesktopOrbixHelperTest, RateAndShareOpenOnlyWebAddresses) {
       {{"Url", {{"Store", "https://orbix.example/store"}, {"Share", "https://share.example/?text="}}}});
   PlatformUtil::RateUs();
   PlatformUtil::ShareWithText("play & win!");
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://orbix.example/store", "https://share.example/?text=play%20%26%20win%21"}));
+  PlatformUtil::OpenURL("https://orbix.example/terms");
+  PlatformUtil::OpenURL("file:///etc/passwd");
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://orbix.example/store", "https://share.example/?text=play%20%26%20win%21",
+                                              "https://orbix.example/terms"}));
 
   opened.clear();
   BuildSettings::Instance().LoadFromJson({{"Url", {{"Store", "file:///etc/passwd"}, {"Share", "javascript:x("}}}});

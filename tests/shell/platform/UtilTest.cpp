@@ -130,6 +130,7 @@ TEST(Util, IsEmail) {
       {"a@b.c", false},               // top level shorter than 2
       {"a@b.abcdef", false},          // longer than 5
       {"no-at.example.com", false},
+      {"user@localhost", false},      // no dot after the at sign
       {"a@@example.com", false},
       {"a b@example.com", false},
       {"\xff\xfe@example.com", false},  // not UTF-8

@@ -1,0 +1,203 @@
+#include "platform/desktop/window/WindowApp.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <system_error>
+
+#include "core/app/StartScene.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "platform/desktop/gl/RgbaImage.h"
+#include "engine/audio/AudioKit.h"
+#include "engine/ui/UIManager.h"
+#include "platform/desktop/audio/SdlMixerBackend.h"
+#include "platform/desktop/render/BoardRenderer.h"
+#include "platform/desktop/render/SceneCapture.h"
+#include "platform/desktop/ui/UIRenderer.h"
+#include "progression/status/StatusUtil.h"
+
+namespace orbix {
+namespace {
+
+volatile std::sig_atomic_t gScreenshotSignal = 0;
+
+void OnScreenshotSignal(int) { gScreenshotSignal = 1; }
+
+}  // namespace
+
+WindowApp::WindowApp(WindowAppConfig config) : _config(std::move(config)) {}
+
+WindowApp::~WindowApp() { Stop(); }
+
+int WindowApp::Run() {
+  if (!Start()) {
+    std::fprintf(stderr, "orbix: cannot open the window: %s\n", _window.LastError().c_str());
+    Stop();
+    return 1;
+  }
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double ticks = double(SDL_GetPerformanceFrequency());
+  Frame(kFirstFrameSeconds);  // MainEnter starts with the first frame
+  while (!_quitRequested && (_config.quitAfterFrames <= 0 || _frames < _config.quitAfterFrames)) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) _router.Route(event, *this);
+    if (_quitRequested) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = std::clamp(float(double(now - last) / ticks), 0.0f, kMaxFrameSeconds);
+    last = now;
+    Frame(dt);
+    // Swaps do not wait on every driver (or on a hidden or minimised window): keep to the
+    // frame rate the game asked for.
+    const int fps = _engine->TargetFrameRate() > 0 ? _engine->TargetFrameRate() : 60;
+    const double spent = double(SDL_GetPerformanceCounter() - now) / ticks;
+    const double budget = _paused ? 0.1 : 1.0 / fps;
+    if (spent < budget - 0.001) SDL_Delay(Uint32((budget - spent) * 1000.0));
+  }
+  // A normal end (window closed, signal, frame limit): the game hears it is quitting.
+  _engine->SendApplicationQuit();
+  Stop();
+  return 0;
+}
+
+bool WindowApp::Start() {
+  DesktopWindowConfig windowConfig = _config.window;
+  if (!_window.Open(windowConfig)) return false;
+  _router.SetSizes(_window.WindowSize(), _window.DrawableSize());
+
+  EngineConfig engineConfig;
+  engineConfig.resourceDir = _config.resourceDir;
+  engineConfig.dataDir = _config.dataDir;
+  _engine = std::make_unique<Engine>(engineConfig);  // null clock: the system clock
+  ApplyScreen();  // before the start scene: the game reads the screen as it starts
+  _engine->Audio().SetBackend(std::make_unique<SdlMixerBackend>(_engine->Res()));
+
+  _board = std::make_unique<BoardRenderer>();
+  if (!_board->Init(_engine->Res())) Log::Error("[Window] the board renderer did not start; drawing the UI only");
+  _ui = std::make_unique<UIRenderer>(_engine->Res());
+  if (!_ui->Init()) Log::Error("[Window] the UI renderer did not start");
+  _capture = std::make_unique<SceneCapture>(*_board, *_engine, [this](glm::ivec2 size) {
+    if (_ui) _ui->Draw(_engine->UI(), size);
+  });
+  _capture->Install();
+
+  StartScene::Build(*_engine);
+
+  if (!_config.screenshotDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(_config.screenshotDir, ec);
+    std::signal(SIGUSR1, OnScreenshotSignal);
+  }
+  std::printf("orbix: window %dx%d points, %dx%d pixels; resources %s; data folder %s\n", _window.WindowSize().x,
+              _window.WindowSize().y, _window.DrawableSize().x, _window.DrawableSize().y,
+              _config.resourceDir.c_str(), _config.dataDir.c_str());
+  std::fflush(stdout);
+  return true;
+}
+
+void WindowApp::Frame(float dt) {
+  _engine->Step(dt);
+  ++_frames;
+  const glm::ivec2 drawable = _window.DrawableSize();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (_board && _board->Ready()) {
+    _board->Render(*_engine, drawable);
+  } else {
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(0.2f, 0.25f, 0.35f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (_ui) _ui->Draw(_engine->UI(), drawable);
+  if (_board) _board->RenderOverlay(*_engine, drawable);
+  if (gScreenshotSignal) {
+    gScreenshotSignal = 0;
+    _screenshotRequested = true;
+  }
+  if (!_config.screenshotDir.empty() &&
+      (_screenshotRequested || (_config.screenshotAfterFrames > 0 && _frames == _config.screenshotAfterFrames))) {
+    _screenshotRequested = false;
+    SaveScreenshot();
+  }
+  _window.SwapBuffers();
+}
+
+void WindowApp::SaveScreenshot() {
+  const glm::ivec2 size = _window.DrawableSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  RgbaImage image(size.x, size.y);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
+  image.FlipRows();
+  // Opaque on disk whatever the framebuffer's alpha holds.
+  for (int i = 0; i < size.x * size.y; ++i) image.Data()[i * 4 + 3] = 255;
+  char name[64];
+  std::snprintf(name, sizeof(name), "shot-%06lld.png", static_cast<long long>(_frames));
+  const std::filesystem::path file = _config.screenshotDir / name;
+  const std::filesystem::path partial = _config.screenshotDir / (std::string(name) + ".part");
+  std::error_code ec;
+  if (!image.WritePng(partial) || (std::filesystem::rename(partial, file, ec), ec)) {
+    Log::Error("[Window] screenshot " + file.string() + " could not be written");
+    return;
+  }
+  std::printf("orbix: screenshot %s\n", file.c_str());
+  std::fflush(stdout);
+}
+
+void WindowApp::Stop() {
+  _capture.reset();
+  if (_ui) _ui->Shutdown();
+  _ui.reset();
+  if (_board) _board->Shutdown();
+  _board.reset();
+  if (_engine) {
+    // As in a headless launch: the status store stays bound while the engine ends.
+    const bool bound = StatusUtil::Bound() == &_engine->GetStorage();
+    _engine.reset();
+    if (bound) StatusUtil::Bind(nullptr);
+  }
+  _window.Close();
+}
+
+void WindowApp::ApplyScreen() {
+  _router.SetSizes(_window.WindowSize(), _window.DrawableSize());
+  if (!_engine) return;
+  const glm::ivec2 pixels = _window.DrawableSize();
+  if (pixels.x <= 0 || pixels.y <= 0) return;
+  _engine->SetScreen(ScreenInfo{pixels.x, pixels.y, _window.Dpi()});
+}
+
+void WindowApp::OnFocus(bool hasFocus) {
+  // Releases that happen outside the window never arrive.
+  if (!hasFocus) _engine->GetInput().Reset();
+  _engine->SendApplicationFocus(hasFocus);
+}
+
+void WindowApp::OnPause(bool paused) {
+  _paused = paused;
+  _engine->SendApplicationPause(paused);
+}
+
+void WindowApp::OnPointerDown(int fingerId, glm::vec2 screenPos) { _engine->GetInput().PointerDown(fingerId, screenPos); }
+void WindowApp::OnPointerMove(int fingerId, glm::vec2 screenPos) { _engine->GetInput().PointerMove(fingerId, screenPos); }
+void WindowApp::OnPointerUp(int fingerId, glm::vec2 screenPos) { _engine->GetInput().PointerUp(fingerId, screenPos); }
+void WindowApp::OnScroll(float delta) { _engine->GetInput().Scroll(delta); }
+
+void WindowApp::OnKeyDown(int key) {
+  if (key == SDLK_F12) {
+    _screenshotRequested = true;
+    return;
+  }
+  _engine->GetInput().KeyDown(key);
+}
+
+void WindowApp::OnKeyUp(int key) {
+  if (key == SDLK_F12) return;
+  _engine->GetInput().KeyUp(key);
+}
+
+}  // namespace orbix
