@@ -1,5 +1,6 @@
 // The board renderer's frame: a typical level and the largest boss level drawn into a
-// 540 x 960 target with 4x multisampling (the window's default), waited for with glFinish,
+// 540 x 960 target with 4x multisampling (the window's default) and without, waited for
+// with glFinish,
 // so on Mesa's llvmpipe the figure is the whole software-rendered frame. Reports the draw
 // calls, instances and heap allocations per frame. Needs a display (run under
 // `xvfb-run -a`); without one the benchmarks are skipped with the reason.
@@ -48,6 +49,7 @@ void BM_RenderBoard(benchmark::State& state) {
     return;
   }
   const bool boss = state.range(0) != 0;
+  const int samples = int(state.range(1));
   const std::filesystem::path dataDir =
       std::filesystem::temp_directory_path() / ("orbix-render-bench-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dataDir);
@@ -74,7 +76,7 @@ void BM_RenderBoard(benchmark::State& state) {
     BoardRenderer renderer;
     OffscreenTarget target;
     const glm::ivec2 size(540, 960);
-    if (!renderer.Init(app->GetEngine().Res()) || !target.Create(size, 4)) {
+    if (!renderer.Init(app->GetEngine().Res()) || !target.Create(size, samples)) {
       state.SkipWithError("the renderer or its target did not start");
       return;
     }
@@ -99,7 +101,11 @@ void BM_RenderBoard(benchmark::State& state) {
   app.reset();
   std::filesystem::remove_all(dataDir);
 }
-BENCHMARK(BM_RenderBoard)->Arg(0)->Arg(1)->ArgName("boss")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderBoard)
+    ->ArgsProduct({{0, 1}, {4, 1}})
+    ->ArgNames({"boss", "msaa"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace orbix

@@ -5,6 +5,7 @@
 #include "ads/policy/AdEvents.h"
 #include "ads/policy/VantManager.h"
 #include "ads/sdk/AdType.h"
+#include "ads/services/FirebaseEvents.h"
 #include "ads/sdk/Extensions.h"
 #include "ads/sdk/KaAdEvents.h"
 #include "ads/sdk/KaAdHandler.h"
@@ -28,6 +29,7 @@ KaAdHandler& Facade() { return KaAdHandler::Instance(); }
 AdManager::AdManager() : _services(AdServices{}.WithFallbacks()), lastLoadTime(Now()) {}
 
 AdManager::~AdManager() {
+  if (Engine* engine = Engine::TryGet()) engine->Events().UnregisterAll(this);
   KaAdHandler::UnsubscribeAll(this);
   VantManager::GoogleOpenAdShowCallBack.UnsubscribeOwner(this);
   VantManager::GoogleOpenAdDismissCallBack.UnsubscribeOwner(this);
@@ -102,6 +104,8 @@ void AdManager::SubscribeFacade() {
     _addShow = false;
     ShowBanner();
   });
+  Engine::Get().Events().Register<GEvent_Firebase_FetchSuccess>(
+      this, [this](const GEvent_Firebase_FetchSuccess&) { PushRemoteConfig(); });
 }
 
 void AdManager::PassAdjustTokens() {

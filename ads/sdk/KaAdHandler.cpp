@@ -323,7 +323,7 @@ void KaAdHandler::ReloadAfterLoadingFailed(const AdDataPtr& data) {
                           it->second.ToString(), n));
   delayed.Cancel(it->second.getCurrentSource());
   if (n < AutoFailedToRetryCountLimited) {
-    const float seconds = float(1 << std::min(5, n + 1));
+    const float seconds = float(1 << std::min(6, n + 1));
     it->second = ReloadAdData(n + 1, delayed.Call(kNoObject, seconds, reload, true));
   } else {
     _autoReloadDict.erase(it);

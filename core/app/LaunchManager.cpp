@@ -5,9 +5,11 @@
 #include "ads/policy/AdManager.h"
 #include "ads/policy/InterstitialType.h"
 #include "ads/policy/VantManager.h"
+#include "ads/services/FirebaseEvents.h"
 #include "core/app/GameManager.h"
 #include "core/board/BaseModeController.h"
 #include "core/model/GameState.h"
+#include "engine/events/EventBus.h"
 #include "engine/timer/DelayedActions.h"
 #include "engine/ui/UIManager.h"
 #include "progression/status/GameConfig.h"
@@ -27,6 +29,8 @@ void LaunchManager::OnSingletonInit() {
   _focusSub = engine.ApplicationFocus.Subscribe([this](bool focus) { OnApplicationFocus(focus); });
   _pauseSub = engine.ApplicationPause.Subscribe([this](bool paused) { OnApplicationPause(paused); });
   _quitSub = engine.ApplicationQuit.Subscribe([this] { OnApplicationQuit(); });
+  engine.Events().Register<GEvent_Firebase_FetchSuccess>(this,
+                                                         [this](const GEvent_Firebase_FetchSuccess&) { RefreshRemoteConfig(); });
 }
 
 void LaunchManager::OnDestroy() {
@@ -35,6 +39,7 @@ void LaunchManager::OnDestroy() {
     engine->ApplicationFocus.Unsubscribe(_focusSub);
     engine->ApplicationPause.Unsubscribe(_pauseSub);
     engine->ApplicationQuit.Unsubscribe(_quitSub);
+    engine->Events().UnregisterAll(this);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "shell/platform/SqliteService.h"
 #include "shell/platform/TestManager.h"
 #include "shell/platform/VantLog.h"
+#include "shell/ui/ParticleManager.h"
 #include "shell/ui/PanelPreload.h"
 #include "shell/ui/UILevel.h"
 
@@ -76,6 +77,9 @@ void MainEnter::InitManager() {
   LaunchManager::Instance().InitDate();
   LaunchManager::Instance().InitVersionInfo();
   GameManager::Instance().Init();
+  ParticleManager::Instance();
+  // The board's glass blocks break into particles; core cannot reach the effect table itself.
+  ObjectPoolManager::Instance().loader.Register({"effect_glass_break", ParticleManager::BuildGlassBreak});
   ObjectPoolManager::Instance().InitPool();
   if (test) test->ShowLogCheck();
   PlatformUtil::Init();

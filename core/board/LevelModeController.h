@@ -84,9 +84,10 @@ class LevelModeController final : public BaseModeController {
 
   // [SECTION] Services beyond the puzzle core
   // What a level visit reaches outside the puzzle core: analytics, crash reports, ads,
-  // the timed gift, skins, reachability, the gift panel and the block snapshot. The
-  // defaults are what a build without those services has: nothing is logged or shown,
-  // the gift panel is not available, one cube material per the skin template.
+  // the glass timer, skins, reachability, the gift panel and the block snapshot. The
+  // defaults use what this build has: GiftManager, ThemeManager, PanelPopGift and the
+  // vibration of SoundUtil; analytics, crash reports, interstitials and the snapshot do
+  // nothing until their services exist. Tests replace single calls.
   struct GiftOffer {
     std::string_view panelType;  // "FirstWin", "Shop"
     std::string_view giftType;   // "Coin", "Skin"

@@ -8,7 +8,7 @@
 
 #include "tools/artgen/Backgrounds.h"
 #include "tools/artgen/CubeSkins.h"
-#include "tools/artgen/SpecialBlocks.h"
+#include "tools/artgen/BlockFaces.h"
 #include "tools/levelgen/ParallelFor.h"
 
 namespace orbix::artgen {
@@ -20,10 +20,10 @@ std::vector<ArtItem> ArtCatalog::All() {
     for (int slot = 0; slot <= CubeSkins::kSlots; ++slot)
       items.push_back({"textures", CubeSkins::TextureName(skin, slot), t, t, std::nullopt,
                        [skin, slot] { return CubeSkins::DrawFace(skin, slot); }});
-  items.push_back({"textures", SpecialBlocks::kGlassName, SpecialBlocks::kSize, SpecialBlocks::kSize, std::nullopt,
-                   [] { return SpecialBlocks::DrawGlass(); }});
-  items.push_back({"textures", SpecialBlocks::kGiftBoxName, SpecialBlocks::kSize, SpecialBlocks::kSize, std::nullopt,
-                   [] { return SpecialBlocks::DrawGiftBox(); }});
+  items.push_back({"textures", BlockFaces::kGlassName, BlockFaces::kSize, BlockFaces::kSize, std::nullopt,
+                   [] { return BlockFaces::DrawGlass(); }});
+  items.push_back({"textures", BlockFaces::kGiftBoxName, BlockFaces::kSize, BlockFaces::kSize, std::nullopt,
+                   [] { return BlockFaces::DrawGiftBox(); }});
   for (int bg = 0; bg < Backgrounds::kCount; ++bg)
     items.push_back({"backgrounds", Backgrounds::Name(bg), Backgrounds::kWidth, Backgrounds::kHeight, std::nullopt,
                      [bg] { return Backgrounds::Draw(bg); }});

@@ -1,7 +1,8 @@
 #pragma once
 // CubeSkins: the 32 cube skins as art: each a colour family of three shades and a
-// surface pattern, drawn as a soft rounded tile with a bold arrow pointing to the top of
-// the texture (+V). The renderer maps one texture on every face of a cube.
+// surface pattern, drawn as a soft rounded tile with a bold arrow pointing to the top
+// edge of the picture (+V; row 0 of the PNG). The renderer maps one texture on every face
+// of a cube.
 //
 // Texture names follow the skin table: "T_Cube_{n}" for a skin drawn with one material
 // and "T_Cube_{n}_{i}" (i = 1..3) for the material slots of skins with several. Every

@@ -8,6 +8,7 @@
 #include "ads/policy/AdEvents.h"
 #include "ads/sdk/FakeAdPlugin.h"
 #include "ads/sdk/KaAdHandler.h"
+#include "ads/services/FirebaseEvents.h"
 #include "engine/core/NativeBridge.h"
 #include "engine/events/EventBus.h"
 #include "engine/log/Log.h"
@@ -224,7 +225,7 @@ TEST_F(AdManagerFlowTest, LoadAllAdsWaitsAMinuteFromCreationAndBetweenRuns) {
   EXPECT_EQ(loads(), 2u) << "offline: nothing";
 }
 
-TEST_F(AdManagerFlowTest, RemoteConfigPushSendsEveryValueInOrder) {
+TEST_F(AdManagerFlowTest, EachRemoteConfigFetchPushesEveryValueInOrder) {
   StartUp();
   StatusUtil::LaunchDay = 3;
   AdServices remote;
@@ -232,7 +233,7 @@ TEST_F(AdManagerFlowTest, RemoteConfigPushSendsEveryValueInOrder) {
   remote.getDoubleRemoteConfig = [](std::string_view key) { return key == "adsdk_ltv_high" ? 2.5 : 0.25; };
   remote.getStringRemoteConfig = [](std::string_view) { return std::string("camp"); };
   Ads().SetServices(remote);
-  Ads().PushRemoteConfig();
+  env.Get().Events().Send(GEvent_Firebase_FetchSuccess{});
   EXPECT_EQ(FakeAdPlugin::Flow(),
             (std::vector<std::string>{"setTopValues(0.25,0.25,0.25,0.25,0.25,0.25)", "setEventLevel(7)",
                                       "switchMediationPlatform(1)", "setDepthUserLevel(7)", "setAllowedKeywordType(7)",

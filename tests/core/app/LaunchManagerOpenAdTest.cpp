@@ -7,9 +7,11 @@
 #include "ads/policy/VantManager.h"
 #include "ads/sdk/FakeAdPlugin.h"
 #include "ads/sdk/KaAdHandler.h"
+#include "ads/services/FirebaseEvents.h"
 #include "core/app/LaunchManager.h"
 #include "core/board/BaseModeController.h"
 #include "engine/core/NativeBridge.h"
+#include "engine/events/EventBus.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIManager.h"
@@ -191,6 +193,13 @@ TEST_F(LaunchManagerOpenAdTest, ReturnAfterTheConfiguredAbsenceShowsTheAppOpenAd
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(Calls("showAdIfAvailable"), 1u);
   EXPECT_FALSE(Launch()._openInterstitialShowing);
+}
+
+TEST_F(LaunchManagerOpenAdTest, ARemoteConfigFetchRereadsTheOpenAdConfig) {
+  openAdConfig = "1,2,3,4,5,6";
+  env.Get().Events().Send(GEvent_Firebase_FetchSuccess{});
+  EXPECT_EQ(Launch().OpenAD_Configs, (std::array<int32_t, 6>{1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(Logged("[OpenAd RemoteConfig] [LaunchManager] 1,2,3,4,5,6"));
 }
 
 TEST_F(LaunchManagerOpenAdTest, NothingBeforeStartUpHasFinished) {

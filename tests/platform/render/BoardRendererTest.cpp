@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -141,6 +142,9 @@ TEST_F(BoardRendererTest, BlockSnapshotIsA1024SquarePngOfTheBlockOnClearBackgrou
   while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(std::filesystem::exists(file)) << "the snapshot was not written";
+  if (const char* dump = std::getenv("ORBIX_RENDER_DUMP"))
+    std::filesystem::copy_file(file, std::filesystem::path(dump) / "model_init.png",
+                               std::filesystem::copy_options::overwrite_existing);
   std::ifstream in(file, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::optional<RgbaImage> image = RgbaImage::Decode(bytes);

@@ -1,8 +1,8 @@
-#include "tools/artgen/SpecialBlocks.h"
+#include "tools/artgen/BlockFaces.h"
 
 namespace orbix::artgen {
 
-Canvas SpecialBlocks::DrawGlass() {
+Canvas BlockFaces::DrawGlass() {
   // A frosted frame around a pane that is mostly see-through.
   Canvas out(kSize, kSize);
   Sdf pane = sdf::Box({128.0f, 128.0f}, {112.0f, 112.0f}, 40.0f);
@@ -16,7 +16,7 @@ Canvas SpecialBlocks::DrawGlass() {
   return out;
 }
 
-Canvas SpecialBlocks::DrawGiftBox() {
+Canvas BlockFaces::DrawGiftBox() {
   const Color base = Color::Hex(0xFF6F91), ribbon = Color::Hex(0xFFD43B);
   Canvas c(kSize, kSize, Darken(base, 0.2f));
   Sdf tile = sdf::Box({128.0f, 128.0f}, {117.0f, 117.0f}, 40.0f);
