@@ -11,6 +11,7 @@ const char* CommandLine::Usage() {
          "       orbix play [--data-dir DIR] [--resources DIR] [--size WxH] [--frames N]\n"
          "                  [--screenshot-dir DIR [--screenshot-after-frames N]]\n"
          "       orbix drive [--data-dir DIR] [--resources DIR]\n"
+         "       orbix events [--data-dir DIR]\n"
          "       orbix help\n";
 }
 
@@ -18,7 +19,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
   CommandLine cl;
   size_t i = 0;
   if (i < args.size() && !args[i].starts_with("-")) cl.command = args[i++];
-  if (cl.command != "play" && cl.command != "drive" && cl.command != "help") {
+  if (cl.command != "play" && cl.command != "drive" && cl.command != "events" && cl.command != "help") {
     cl.error = "unknown command: " + cl.command;
     return cl;
   }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/EventsReport.h"
 #include "app/GameProbe.h"
 #include "app/StatusKeyTable.h"
 #include "engine/core/Engine.h"
@@ -103,6 +104,7 @@ const std::map<std::string, Driver::Command, std::less<>>& Driver::Commands() {
       {"pause", {&Driver::PauseCmd, true}},      {"quit", {&Driver::Quit, false}},
       {"kill", {&Driver::Kill, true}},           {"clock", {&Driver::ClockCmd, false}},
       {"ads", {&Driver::AdsCmd, true}},          {"bridgeCalls", {&Driver::BridgeCalls, true}},
+      {"events", {&Driver::Events, false}},
   };
   return commands;
 }
@@ -347,6 +349,12 @@ json Driver::AdsCmd(const json& command) {
   json answer = ads->Describe();
   if (close) answer["closed"] = ads->CloseNow();
   return answer;
+}
+
+json Driver::Events(const json& command) {
+  std::string sink;
+  if (command.contains("sink")) sink = StringArg(command, "sink");
+  return EventsReport::ReadJson(_app.Config().dataDir, sink);
 }
 
 json Driver::BridgeCalls(const json& command) {

@@ -69,6 +69,7 @@ class Driver {
   nlohmann::json ClockCmd(const nlohmann::json& command);
   nlohmann::json AdsCmd(const nlohmann::json& command);
   nlohmann::json BridgeCalls(const nlohmann::json& command);
+  nlohmann::json Events(const nlohmann::json& command);
 
   // Runs fn with the status store bound: the running game's, or the data folder's own
   // store while the app is not running (as a tool would open the files).

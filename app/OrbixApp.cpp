@@ -6,6 +6,7 @@
 
 #include "app/AutoPlay.h"
 #include "app/Driver.h"
+#include "app/EventsReport.h"
 #include "core/app/LaunchManager.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/DataFolder.h"
@@ -31,6 +32,10 @@ int OrbixApp::Run(const CommandLine& commandLine) {
   }
   if (commandLine.command == "help") {
     std::fputs(CommandLine::Usage(), stdout);
+    return 0;
+  }
+  if (commandLine.command == "events") {
+    std::fputs(EventsReport::ReadText(ConfigFor(commandLine).dataDir).c_str(), stdout);
     return 0;
   }
   if (commandLine.command == "drive") {

@@ -12,7 +12,7 @@ using namespace orbix;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Init();
-  static fuzz::LaunchedEngine engine(fuzz::FreshDir("data"), fuzz::FreshDir("resources"));
+  static fuzz::LaunchedEngine& engine = fuzz::RunEngine();
   static OrbixNativeInterface& receiver = []() -> OrbixNativeInterface& {
     OrbixNativeInterface::SetEventLogger([](const std::string&, const std::map<std::string, std::string>&) {});
     return OrbixNativeInterface::Create(engine.Get().GetScene());

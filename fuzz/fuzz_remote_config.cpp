@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)LaunchManager::ParseOpenAdConfig(body);
     return 0;
   }
-  static fuzz::LaunchedEngine engine(fuzz::FreshDir("data"), fuzz::FreshDir("resources"));
+  static fuzz::LaunchedEngine& engine = fuzz::RunEngine();
   static HostedServicesSdk* sdk = [] {
     FirebaseUtil::Instance().SetSdk(std::make_unique<LocalHostedServices>(
         LocalHostedServices::Options{engine.Get().DataDir(), "", true}));

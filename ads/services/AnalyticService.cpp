@@ -199,6 +199,24 @@ void AnalyticService::AdjustAttributionChangedCallback(const AttributionMap& map
       });
 }
 
+AdServices AnalyticService::AdPolicyServices() {
+  AdServices services;
+  services.getIntRemoteConfig = [](std::string_view key) { return FirebaseService::Instance().GetIntRemoteConfig(key); };
+  services.getDoubleRemoteConfig = [](std::string_view key) {
+    return FirebaseService::Instance().GetDoubleRemoteConfig(key);
+  };
+  services.getStringRemoteConfig = [](std::string_view key) {
+    return FirebaseService::Instance().GetStringRemoteConfig(key);
+  };
+  services.logAdjustEvent = [](std::string_view name) { Instance().LogAdjustEvent(name); };
+  services.logEvent = [](std::string_view name, const AdServices::Params& params) {
+    AnalyticParams converted;
+    for (const auto& [key, value] : params) converted.emplace_back(key, value);
+    Instance().LogEvent(name, converted);
+  };
+  return services;
+}
+
 void AnalyticService::OnAPause(bool pause) { AnalyticUtil::Instance().OnAPause(pause); }
 
 void AnalyticService::FBLogFirstInstalltEvent() { AnalyticUtil::Instance().FBLogFirstInstalltEvent(); }

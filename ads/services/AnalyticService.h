@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/policy/AdServices.h"
 #include "ads/services/AnalyticParams.h"
 #include "ads/services/AnalyticUtil.h"
 #include "ads/services/GAnalyticKey.h"
@@ -69,6 +70,10 @@ class AnalyticService final : public VantSingleton<AnalyticService> {
 
   void OnAPause(bool pause);
   void FBLogFirstInstalltEvent();
+
+  // The hosted services as the ad policy and the launch flow take them
+  // (AdManager::SetServices): remote values through FirebaseService, events through here.
+  static AdServices AdPolicyServices();
 
  private:
   friend class VantSingleton<AnalyticService>;

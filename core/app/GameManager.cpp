@@ -18,6 +18,8 @@
 
 #include <fmt/format.h>
 
+#include "ads/policy/AdManager.h"
+#include "ads/services/PanelPopAnalytic.h"
 #include "core/app/CameraUtil.h"
 #include "core/app/InputManager.h"
 #include "core/app/LaunchManager.h"
@@ -41,13 +43,16 @@
 #include "engine/timer/DelayedActions.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIManager.h"
+#include "progression/debug/CheatManager.h"
 #include "progression/economy/PanelPopDailySginin.h"
 #include "progression/economy/PropsItemManager.h"
+#include "progression/economy/ThemeManager.h"
 #include "progression/status/GameConfig.h"
 #include "progression/status/StatusUtil.h"
 #include "shell/platform/BuiltinLogGUI.h"
 #include "shell/platform/TestManager.h"
 #include "shell/platform/VantLog.h"
+#include "shell/ui/PanelPopGift.h"
 #include "shell/ui/ToastManager.h"
 #include "shell/ui/UILevel.h"
 
@@ -127,6 +132,10 @@ void GameManager::OnDestroy() {
     engine->Delayed().CancelAll(Id());
   }
   if (BuiltinLogGUI* gui = BuiltinLogGUI::Instance()) gui->UnregisterOnGuiButton<GameManager>();
+  if (CheatManager::Exists()) {
+    CheatManager::Instance().UnRegisterCheatButton(TypeName<GameManager>());
+    CheatManager::Instance().UnRegisterCheatInputGroup(TypeName<GameManager>());
+  }
   GameEntity::ClickHandler = nullptr;
   if (Engine* engine = Engine::TryGet()) engine->GetInput().SetWorldClickHandler(nullptr);
   // The controllers hold ids of board objects; they go while those objects still exist.
@@ -497,22 +506,56 @@ void GameManager::EntityMoveAndShakeEntities(GameEntity& cube, glm::vec3 offset,
 
 void GameManager::RegisterDebugTools() {
   const TestManager* test = TestManager::Instance();
-  BuiltinLogGUI* gui = BuiltinLogGUI::Instance();
-  if (!gui || (test && test->Product)) return;
-  gui->RegisterOnGUIButton<GameManager>("10000金币",
-                                        [] { PropsItemManager::Instance().AddItemCount(PropsType::Coin, 10000); });
-  gui->RegisterOnGUIButton<GameManager>("失败", [] {
+  if (test && test->Product) return;
+  auto fail = [] {
     auto data = std::make_shared<PanelPopGameCompleteData>();
     data->isWin = false;
     Engine::Get().UI().OpenPanel<PanelPopGameComplete>(UILevel_Common, data);
-  });
-  gui->RegisterOnGUIButton<GameManager>("清除数据", [this] {
+  };
+  auto wipe = [this] {
     // Stays inside the data folder; the player restarts the app to begin afresh.
     Engine::Get().GetStorage().WipeAll();
     VantLog::Log(this, TAG, "all data deleted; restart the app");
-  });
-  gui->RegisterOnGUIButton<GameManager>("每日签到",
-                                        [] { Engine::Get().UI().OpenPanel<PanelPopDailySginin>(UILevel_Common); });
+  };
+  auto coins = [] { PropsItemManager::Instance().AddItemCount(PropsType::Coin, 10000); };
+  auto signIn = [] { Engine::Get().UI().OpenPanel<PanelPopDailySginin>(UILevel_Common); };
+  auto unlockSkins = [] {
+    ThemeManager& themes = ThemeManager::Instance();
+    for (int i = 0; i < GameConfig::CubeThemeCount; ++i) themes.UnlockSkinTypeAndId(SkinType::Cube, i, false);
+    for (int i = 0; i < GameConfig::BgThemeCount; ++i) themes.UnlockSkinTypeAndId(SkinType::BackGround, i, false);
+  };
+
+  auto analytics = [] { Engine::Get().UI().OpenPanel<PanelPopAnalytic>(UILevel_Common); };
+  auto mediationDebugger = [] { AdManager::Instance().ShowMediationDebugger(); };
+  auto firstWin = [] {
+    auto data = std::make_shared<PanelPopGiftData>();
+    data->panelType = PanelOrigin::FirstWin;
+    data->skinType = SkinType::Cube;
+    data->SkinId = ThemeManager::Instance().GetRandomUnlockCubeSkin();
+    data->giftType = data->SkinId >= 0 ? GiftType::Skin : GiftType::Coin;
+    Engine::Get().UI().OpenPanel<PanelPopGift>(UILevel_Common, data);
+  };
+
+  CheatManager& cheats = CheatManager::Instance();
+  cheats.UnRegisterCheatButton(TypeName<GameManager>());
+  cheats.UnRegisterCheatInputGroup(TypeName<GameManager>());
+  cheats.RegisterInputGroup<GameManager>("跳关", [this](std::string_view text) { CheatJumpLevel(text); });
+  cheats.RegisterInputGroup<GameManager>("加炸弹", [this](std::string_view text) { CheatAddRocket(text); });
+  cheats.RegisterCheatButton<GameManager>("10000金币", coins);
+  cheats.RegisterCheatButton<GameManager>("打点", analytics);
+  cheats.RegisterCheatButton<GameManager>("失败", fail);
+  cheats.RegisterCheatButton<GameManager>("清除数据", wipe);
+  cheats.RegisterCheatButton<GameManager>("MaxDebug", mediationDebugger);
+  cheats.RegisterCheatButton<GameManager>("解锁所有皮肤", unlockSkins);
+  cheats.RegisterCheatButton<GameManager>("每日首胜", firstWin);
+  cheats.RegisterCheatButton<GameManager>("每日签到", signIn);
+
+  BuiltinLogGUI* gui = BuiltinLogGUI::Instance();
+  if (!gui) return;
+  gui->RegisterOnGUIButton<GameManager>("10000金币", coins);
+  gui->RegisterOnGUIButton<GameManager>("失败", fail);
+  gui->RegisterOnGUIButton<GameManager>("清除数据", wipe);
+  gui->RegisterOnGUIButton<GameManager>("每日签到", signIn);
 }
 
 int GameManager::ParseCheatNumber(std::string_view text) {

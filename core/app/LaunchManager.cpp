@@ -5,7 +5,9 @@
 #include "ads/policy/AdManager.h"
 #include "ads/policy/InterstitialType.h"
 #include "ads/policy/VantManager.h"
+#include "ads/services/AnalyticService.h"
 #include "ads/services/FirebaseEvents.h"
+#include "ads/services/GAnalyticKey.h"
 #include "core/app/GameManager.h"
 #include "core/board/BaseModeController.h"
 #include "core/model/GameState.h"
@@ -19,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "progression/status/StatusUtil.h"
 #include "shell/platform/BuildSettings.h"
+#include "shell/platform/TestManager.h"
 #include "shell/platform/VantLog.h"
 
 namespace orbix {
@@ -49,6 +52,7 @@ void LaunchManager::Init() {
 }
 
 void LaunchManager::InitDate() {
+  AnalyticService::Instance().LogEvent(GAnalyticKey::app_startup);
   const DateTime now = Engine::Get().GetClock().NowLocal();
   StatusUtil::LaunchTime = StatusUtil::LaunchTime + 1;
   if (StatusUtil::InstallDate.Get().Year() <= 1970) StatusUtil::InstallDate = now;
@@ -69,6 +73,7 @@ void LaunchManager::InitVersionInfo() {
   const std::string appVersion = BuildSettings::Instance().GetString("App.Version", "0.0.0");
   if (StatusUtil::LaunchTime == 1) {
     StatusUtil::InstallVersion = appVersion;
+    AnalyticService::Instance().LogEvent(GAnalyticKey::first_install);
   } else if (StatusUtil::CurrentVersion.Get() != appVersion) {
     StatusUtil::UpdateFromVersion = StatusUtil::CurrentVersion.Get();
     // A level in progress is never resumed across an update.
@@ -99,10 +104,20 @@ void LaunchManager::OnApplicationFocus(bool hasFocus) {
 
 void LaunchManager::OnApplicationPause(bool paused) {
   VantLog::Log(this, "OnApplicationPause", paused ? "True" : "False");
+  if (paused) SaveAnalyticsChecklist();
   OpenAdFlow(paused);
 }
 
-void LaunchManager::OnApplicationQuit() { VantLog::Log(this, "OnApplicationQuit", ""); }
+void LaunchManager::OnApplicationQuit() {
+  VantLog::Log(this, "OnApplicationQuit", "");
+  SaveAnalyticsChecklist();
+}
+
+void LaunchManager::SaveAnalyticsChecklist() {
+  // The checklist is a development aid; product builds keep none.
+  const TestManager* test = TestManager::Instance();
+  if (test && !test->Product) AnalyticService::Instance().SaveAnalyticItemDicStr();
+}
 
 void LaunchManager::Update() {
   if (UpdateEvent.HasSubscribers()) UpdateEvent.Invoke();

@@ -74,6 +74,7 @@ class LaunchManager : public MonoSingleton<LaunchManager> {
   void OnDestroy() override;
 
  private:
+  void SaveAnalyticsChecklist();
   uint64_t _frameHook = 0;
   uint64_t _focusSub = 0;
   uint64_t _pauseSub = 0;

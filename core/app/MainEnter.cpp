@@ -3,6 +3,8 @@
 #include <clocale>
 #include <locale>
 
+#include "ads/policy/AdManager.h"
+#include "ads/services/AnalyticService.h"
 #include "core/app/GameManager.h"
 #include "core/app/LaunchManager.h"
 #include "core/entities/ObjectPoolManager.h"
@@ -74,6 +76,9 @@ void MainEnter::InitManager() {
   // Created now so that it hears every coin change from the first frame.
   AchievementManager::Instance();
   MobileService::Instance().Init();
+  AnalyticService::Instance().InitSDK();
+  AdManager::Instance().SetServices(AnalyticService::AdPolicyServices());
+  AdManager::Instance().InitSDK();
   LaunchManager::Instance().InitDate();
   LaunchManager::Instance().InitVersionInfo();
   GameManager::Instance().Init();

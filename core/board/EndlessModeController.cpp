@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/services/AnalyticService.h"
+#include "ads/services/GAnalyticKey.h"
 #include "core/app/GameEvents.h"
 #include "core/app/GameManager.h"
 #include "core/board/LevelModeController.h"
@@ -26,6 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tween.h"
+#include "progression/debug/CheatManager.h"
 #include "shell/platform/BuiltinLogGUI.h"
 #include "shell/platform/TestManager.h"
 #include "shell/platform/VantLog.h"
@@ -374,9 +377,8 @@ void EndlessModeController::OnCubeRemovedCallback() {
   // The dictionary, not the holder's children: it is what the walk sees, and a removed cube
   // has left both by now.
   if (_endlessCubeDict[0].count == 0) {
-    // The analytics event endless_clear and the Endless interstitial join with their
-    // services; without a loaded interstitial the shells regrow at once.
-    VantLog::Log(this, TAG, "endless_clear");
+    // Without a loaded interstitial the shells regrow at once.
+    AnalyticService::Instance().LogEvent(GAnalyticKey::endless_clear);
     EraseOutLayer();
   }
   Engine::Get().Events().Send(GameCubeAwayEvent{});
@@ -544,16 +546,21 @@ void EndlessModeController::CheatEraseOutestLayer() {
 void EndlessModeController::RegisterDebugTools() {
   TestManager* test = TestManager::Instance();
   BuiltinLogGUI* gui = BuiltinLogGUI::Instance();
-  if (!test || test->Product || !gui) return;
-  gui->UnregisterOnGuiButton<EndlessModeController>();
+  if (!test || test->Product) return;
   std::weak_ptr<bool> alive = _alive;
-  gui->RegisterOnGUIButton<EndlessModeController>("消除一层", [this, alive] {
+  auto erase = [this, alive] {
     if (!alive.expired()) CheatEraseOutestLayer();
-  });
+  };
+  CheatManager::Instance().UnRegisterCheatButton(TypeName<EndlessModeController>());
+  CheatManager::Instance().RegisterCheatButton<EndlessModeController>("消除一层", erase);
+  if (!gui) return;
+  gui->UnregisterOnGuiButton<EndlessModeController>();
+  gui->RegisterOnGUIButton<EndlessModeController>("消除一层", erase);
 }
 
 void EndlessModeController::UnregisterDebugTools() {
   if (BuiltinLogGUI* gui = BuiltinLogGUI::Instance()) gui->UnregisterOnGuiButton<EndlessModeController>();
+  if (CheatManager::Exists()) CheatManager::Instance().UnRegisterCheatButton(TypeName<EndlessModeController>());
 }
 
 }  // namespace orbix

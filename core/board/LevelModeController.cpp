@@ -22,6 +22,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/policy/AdManager.h"
+#include "ads/policy/InterstitialType.h"
+#include "ads/sdk/KaAdHandler.h"
+#include "ads/services/AnalyticParams.h"
+#include "ads/services/AnalyticService.h"
+#include "ads/services/FirebaseService.h"
 #include "core/app/CameraUtil.h"
 #include "core/app/GameEvents.h"
 #include "core/app/GameManager.h"
@@ -62,6 +67,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIManager.h"
+#include "progression/debug/CheatManager.h"
+#include "progression/economy/AchievementManager.h"
 #include "progression/economy/GiftManager.h"
 #include "progression/economy/PropsItemManager.h"
 #include "progression/economy/ThemeManager.h"
@@ -112,15 +119,29 @@ float Random01(std::mt19937& random) { return std::uniform_real_distribution<flo
 // [SECTION] Services
 
 void LevelModeController::Services::LogEvent(std::string_view name, const nlohmann::json& params) {
-  (void)name;
-  (void)params;
+  const AnalyticParams converted = AnalyticParamsFromJson(params);
+  AnalyticService::Instance().LogEvent(name, converted);
 }
 
-void LevelModeController::Services::ReportNonFatal(std::string_view message) { (void)message; }
+void LevelModeController::Services::ReportNonFatal(std::string_view message) {
+  FirebaseService::Instance().LogException(message);
+}
 
-void LevelModeController::Services::ShowInterstitial(std::string_view type) { (void)type; }
+void LevelModeController::Services::TakeSnapshot(float frameHeight) {
+  if (frameHeight <= 0.0f) return;
+  SceneObject* camera = GameManager::Instance().MainCamera();
+  if (!camera) return;
+  CameraUtil::Instance().CaptureScreenByRT(GameConfig::ScreenShootName, frameHeight, glm::length(camera->Position()));
+}
 
-void LevelModeController::Services::SetGameLevel(int level) { (void)level; }
+void LevelModeController::Services::ShowInterstitial(std::string_view type) {
+  if (const std::optional<InterstitialType> known = InterstitialTypeFromName(type))
+    AdManager::Instance().ShowInterstitial(*known, true);
+  else
+    VantLog::StaticWarning(TAG, "unknown interstitial type {0}", type);
+}
+
+void LevelModeController::Services::SetGameLevel(int level) { KaAdHandler::Instance().Bridge().SetGameLevel(level); }
 
 int LevelModeController::Services::GetCurCubeSkinCnt() { return ThemeManager::Instance().GetCurCubeSkinCnt(); }
 
@@ -601,6 +622,7 @@ void LevelModeController::GameComplete() {
                                            {"time", playTime},
                                            {"step", maxStep - stepsCount},
                                            {"hint_amount", rocketCount}});
+  AchievementManager::Instance().OnLevelWon();
   const int next = GotoNextLevel();
   StartRoutine(startGameCompleteFlow(next), "startGameCompleteFlow");
 }
@@ -1358,9 +1380,14 @@ void LevelModeController::Leave() {
 void LevelModeController::RegisterDebugTools() {
   TestManager* test = TestManager::Instance();
   BuiltinLogGUI* gui = BuiltinLogGUI::Instance();
-  if (!test || test->Product || !gui) return;
-  gui->UnregisterOnGuiButton<LevelModeController>();
+  if (!test || test->Product) return;
   std::weak_ptr<bool> alive = _alive;
+  CheatManager::Instance().UnRegisterCheatButton(TypeName<LevelModeController>());
+  CheatManager::Instance().RegisterCheatButton<LevelModeController>("自动", [this, alive] {
+    if (!alive.expired()) AutoResolveCubeMoveOut();
+  });
+  if (!gui) return;
+  gui->UnregisterOnGuiButton<LevelModeController>();
   gui->RegisterOnGUIButton<LevelModeController>("自动", [this, alive] {
     if (!alive.expired()) AutoResolveCubeMoveOut();
   });
@@ -1376,6 +1403,7 @@ void LevelModeController::RegisterDebugTools() {
 
 void LevelModeController::UnregisterDebugTools() {
   if (BuiltinLogGUI* gui = BuiltinLogGUI::Instance()) gui->UnregisterOnGuiButton<LevelModeController>();
+  if (CheatManager::Exists()) CheatManager::Instance().UnRegisterCheatButton(TypeName<LevelModeController>());
 }
 
 void LevelModeController::AutoResolveCubeMoveOut() {

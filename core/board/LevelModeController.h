@@ -121,7 +121,8 @@ class LevelModeController final : public BaseModeController {
     // Opens PanelPopGift and calls onClosed when it has closed; false when it did not open.
     virtual bool OpenGiftPanel(const GiftOffer& offer, std::function<void()> onClosed);
     // Writes the block snapshot for the result panel, framing `frameHeight` units.
-    virtual void TakeSnapshot(float frameHeight) { (void)frameHeight; }
+    // The block's picture for the result panel; nothing for an empty board.
+    virtual void TakeSnapshot(float frameHeight);
     // Glass blocks placed (+1) or tapped (-1): GiftManager's cap.
     virtual void GiftGlassChanged(int change);
     // What a gift box holds (GiftManager::GetRandomSkin).

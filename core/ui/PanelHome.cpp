@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "ads/policy/AdManager.h"
+#include "ads/policy/InterstitialType.h"
 #include "core/app/GameEvents.h"
 #include "core/app/GameManager.h"
 #include "core/board/EndlessModeController.h"
@@ -18,6 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIManager.h"
+#include "progression/debug/PanelPopCheat.h"
+#include "progression/economy/PanelPopTheme.h"
 #include "progression/economy/UIGiftHolder.h"
 #include "progression/economy/UIRocket.h"
 #include "progression/status/GameConfig.h"
@@ -27,6 +31,7 @@
 #include "shell/platform/TestManager.h"
 #include "shell/platform/VantLog.h"
 #include "shell/ui/PanelBase.h"
+#include "shell/ui/PanelPopSetting.h"
 #include "shell/ui/PanelPreload.h"
 #include "shell/ui/TextBase.h"
 #include "shell/ui/UIExtension.h"
@@ -346,13 +351,16 @@ void PanelHome::RefreshSteps(const GameRefreshSteps& event) {
 
 void PanelHome::BtnSettingClick() {
   UISound::PlaySound(GameConfig::Temp_Btn_Sound);
-  // The settings panel pauses the game while it is open; without it nothing is paused.
-  VantLog::Warning(this, kTag, "PanelPopSetting is not in this build");
+  GameManager::Instance().Pause();
+  if (auto* panel = Engine::Get().UI().OpenPanel<PanelPopSetting>(UILevel_Common))
+    panel->OnClosedAction = [] { GameManager::Instance().Resume(); };
+  else
+    GameManager::Instance().Resume();
 }
 
 void PanelHome::BtnThemeClick() {
   UISound::PlaySound(GameConfig::Temp_Btn_Sound);
-  VantLog::Warning(this, kTag, "PanelPopTheme is not in this build");
+  Engine::Get().UI().OpenPanel<PanelPopTheme>(UILevel_Common);
 }
 
 void PanelHome::BtnEndlessClick() {
@@ -377,10 +385,10 @@ void PanelHome::BtnBackClick() {
 
 void PanelHome::BtnReplayClick() {
   UISound::PlaySound(GameConfig::Temp_Btn_Sound);
-  // The Restart interstitial (no show limit) comes first once AdManager has interstitials.
+  AdManager::Instance().ShowInterstitial(InterstitialType::Restart, false);
   GameManager::Instance().RestartGame();
 }
 
-void PanelHome::BtnCheatClick() { VantLog::Warning(this, kTag, "PanelPopCheat is not in this build"); }
+void PanelHome::BtnCheatClick() { Engine::Get().UI().OpenPanel<PanelPopCheat>(UILevel_Common); }
 
 }  // namespace orbix

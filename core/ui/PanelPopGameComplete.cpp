@@ -8,6 +8,9 @@
 
 #include <fmt/format.h>
 
+#include "ads/services/AnalyticService.h"
+#include "ads/services/AnalyticUtil.h"
+#include "ads/services/GAnalyticKey.h"
 #include "core/app/GameManager.h"
 #include "core/board/IGameController.h"
 #include "core/model/TapUtil.h"
@@ -265,7 +268,7 @@ void PanelPopGameComplete::OnOpen(const std::shared_ptr<UIPanelData>& data) {
 
   const bool win = mData().isWin;
   if (win) StatusUtil::PanelGameCompleteWinCount += 1;
-  // No analytics layer yet: Ad_end_suc_show (win) / Ad_end_failed_show (loss) belong here.
+  AnalyticService::Instance().LogEvent(win ? GAnalyticKey::Ad_end_suc_show : GAnalyticKey::Ad_end_failed_show);
 
   BindButtons();
 
@@ -362,8 +365,8 @@ void PanelPopGameComplete::LogDuration() const {
   const int highest = StatusUtil::HighestNormalLevel;
   if (StatusUtil::NowNormalLevel != highest) return;
   const int seconds = static_cast<int>(mPrivateData ? mPrivateData->duration : 0.0f);
-  // No analytics layer yet: "tutorial" with id and duration belongs here for levels 1 and 2.
   VantLog::Log(this, "duraion", "已完成第{0}关卡，通关时长:{1}", highest, seconds);
+  if (highest <= 2) AnalyticUtil::LogTutorial(highest, seconds);
 }
 
 // [SECTION] Entry animation
@@ -453,7 +456,7 @@ void PanelPopGameComplete::CheckRateUs() {
 
 void PanelPopGameComplete::OnBtnNextClick() {
   UISound::PlaySound("click");
-  // No analytics layer yet: stage_end_suc_next_cli belongs here.
+  AnalyticService::Instance().LogEvent(GAnalyticKey::stage_end_suc_next_cli);
   GrantAndClose(rewardCount);
 }
 
@@ -475,7 +478,7 @@ void PanelPopGameComplete::GrantAndClose(int coins) {
 void PanelPopGameComplete::OnBtnReplayClick() {
   if (_answered || !IsOpen()) return;
   _answered = true;
-  // No analytics layer yet: stage_end_failed_retry_cli belongs here.
+  AnalyticService::Instance().LogEvent(GAnalyticKey::stage_end_failed_retry_cli);
   UISound::PlaySound("click");
   GameManager::Instance().RestartGame();
   CloseSelf();

@@ -15,10 +15,13 @@ namespace orbix::fuzz {
 namespace {
 
 std::filesystem::path MakeScratch() {
-  // /dev/shm keeps the per-input file writes off the disk when it exists.
+  // /dev/shm keeps the per-input writes (and their fsyncs) off the disk when it exists;
+  // ORBIX_FUZZ_SCRATCH names another base, so a runner can clean up after a crash.
   std::error_code ec;
-  std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                             : std::filesystem::temp_directory_path();
+  const char* chosen = std::getenv("ORBIX_FUZZ_SCRATCH");
+  std::filesystem::path base = chosen && *chosen ? std::filesystem::path(chosen)
+                               : std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                               : std::filesystem::temp_directory_path();
   std::filesystem::path dir = base / ("orbix-fuzz-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir);
@@ -75,6 +78,11 @@ LaunchedEngine::LaunchedEngine(const std::filesystem::path& dataDir, const std::
 LaunchedEngine::~LaunchedEngine() {
   StatusUtil::Bind(nullptr);
   _engine.reset();
+}
+
+LaunchedEngine& RunEngine() {
+  static LaunchedEngine* engine = new LaunchedEngine(FreshDir("data"), FreshDir("resources"));
+  return *engine;
 }
 
 }  // namespace orbix::fuzz

@@ -42,4 +42,8 @@ class LaunchedEngine {
   std::unique_ptr<Engine> _engine;
 };
 
+// One engine for the whole run, never destroyed: at exit the engine's teardown would run
+// after the singletons' own statics are gone.
+LaunchedEngine& RunEngine();
+
 }  // namespace orbix::fuzz

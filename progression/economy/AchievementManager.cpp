@@ -6,10 +6,10 @@
 
 #include <fmt/format.h>
 
+#include "ads/services/AnalyticUtil.h"
 #include "core/app/GameEvents.h"
 #include "engine/core/Engine.h"
 #include "engine/events/EventBus.h"
-#include "engine/log/Log.h"
 #include "progression/status/StatusUtil.h"
 #include "progression/text/LanguageService.h"
 #include "progression/text/TemplateService.h"
@@ -73,7 +73,7 @@ void AchievementManager::Save(std::string_view key, AchievementType type, float 
       for (int level = old + 1; level <= reached; ++level) {
         StatusUtil::Save<std::string>(DateKey(key, level), today);
         achievementShowList.push_back({type, level});
-        Log::Info(fmt::format("achievement {0} reached level {1}", key, level));
+        AnalyticUtil::LogAchievement(key, level);
       }
     }
   }

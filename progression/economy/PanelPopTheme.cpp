@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "ads/policy/AdManager.h"
+#include "ads/services/AnalyticService.h"
 #include "core/app/GameEvents.h"
 #include "core/model/ThemeUnlockType.h"
 #include "engine/core/Engine.h"
@@ -70,7 +71,7 @@ SceneObject& PlaceNode(SceneObject& node, glm::vec2 anchor, glm::vec2 at) {
   return node;
 }
 
-void LogEvent(std::string_view name) { VantLog::StaticLog(kTag, name); }
+void LogEvent(std::string_view name) { AnalyticService::Instance().LogEvent(name); }
 
 }  // namespace
 

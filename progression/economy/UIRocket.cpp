@@ -4,6 +4,8 @@
 
 #include "ads/policy/AdEvents.h"
 #include "ads/policy/AdManager.h"
+#include "ads/services/AnalyticService.h"
+#include "ads/services/GAnalyticKey.h"
 #include "core/app/GameEvents.h"
 #include "core/board/BaseModeController.h"
 #include "core/model/GameState.h"
@@ -144,8 +146,7 @@ void UIRocket::RefreshRocketState() {
       UIExtension::SetActive(ImgCountBg, false);
       UIExtension::SetActive(ImageCoin, false);
       UIExtension::SetActive(ImageAd, true);
-      // No analytics layer in this build: the event is a log line until it exists.
-      VantLog::Log(this, "analytics", "Ad_boomb_show");
+      AnalyticService::Instance().LogEvent(GAnalyticKey::Ad_boomb_show);
       if (ImageAd) ImageAd->SetColor(AdManager::Instance().RewardedVideoLoaded() ? kVideoReadyColor : kVideoMissingColor);
       break;
     }
@@ -167,7 +168,7 @@ void UIRocket::BtnRocketClick() {
     return;
   }
   if (AdManager::Instance().RewardedVideoLoaded()) {
-    VantLog::Log(this, "analytics", "bomb_get_rv_cli");
+    AnalyticService::Instance().LogEvent(GAnalyticKey::bomb_get_rv_cli);
     AdManager::Instance().ShowRewardVideo(RewardedVideoType::AddBomb, [](bool rewarded) {
       if (rewarded) PropsItemManager::Instance().AddItemCount(PropsType::Rocket, kVideoRockets);
     });

@@ -24,7 +24,7 @@
 namespace orbix {
 namespace {
 
-// The package id is not a secret; a build that ships under another id sets App.Package.
+// The package id is not a secret; a build that ships under another id sets App.PackageName.
 constexpr std::string_view kDefaultPackage = "com.orbix.game";
 
 std::mutex gAttributionLock;
@@ -96,7 +96,7 @@ NetWorkParam::DeviceFacts NetWorkParam::CurrentFacts() {
   std::string os = OperatingSystem();
   facts.sysversion = os.substr(0, os.find('/'));
   facts.network = NetworkUtil::Reachability();
-  facts.package = settings.GetString("App.Package", kDefaultPackage);
+  facts.package = settings.GetString("App.PackageName", kDefaultPackage);
   if (StatusUtil::Bound()) facts.installversion = StatusUtil::InstallVersion.Get();
   facts.language = Upper(LanguageService::Instance().SwitchLanguage());
   facts.country = PlatformUtil::GetCurrentCountry().value_or("");

@@ -1,5 +1,8 @@
 #include "shell/platform/OrbixNativeInterface.h"
 
+#include "ads/services/AnalyticParams.h"
+#include "ads/services/AnalyticService.h"
+
 #include <exception>
 #include <utility>
 #include <vector>
@@ -26,8 +29,13 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 void LogToLog(const std::string& name, const std::map<std::string, std::string>& params) {
   std::string text;
-  for (const auto& [key, value] : params) text += (text.empty() ? "" : ",") + key + "=" + value;
+  AnalyticParams converted;
+  for (const auto& [key, value] : params) {
+    text += (text.empty() ? "" : ",") + key + "=" + value;
+    converted.emplace_back(key, AnalyticValue(value));
+  }
   VantLog::StaticLog("OrbixNativeInterface", "install referrer event {0} {1}", name, text);
+  AnalyticService::Instance().LogEvent(name, converted);
 }
 
 OrbixNativeInterface::EventLogger& Logger() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/services/PanelPopPersonalize.h"
 #include "core/ui/PanelHome.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -145,7 +146,7 @@ void PanelPopAbout::OnPrivacySettingClick() {
     UIExtension::SetActive(TextPrivacySetting, false);
     return;
   }
-  VantLog::Warning(this, kTag, "PanelPopPersonalize is not in this build");
+  Engine::Get().UI().OpenPanel<PanelPopPersonalize>(UILevel_PopUI);
 }
 
 void PanelPopAbout::OnVersionUpgradeClick() {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/services/AnalyticService.h"
+#include "ads/services/GAnalyticKey.h"
 #include "core/app/GameEvents.h"
 #include "core/model/PropsType.h"
 #include "core/ui/PanelHome.h"
@@ -225,7 +227,7 @@ void PanelPopGift::OnOpen(const std::shared_ptr<UIPanelData>& data) {
   UIExtension::SetActive(UIRocket, false);
   SetActive(HeadHolder, d.panelType == PanelOrigin::FirstWin);
   if (d.panelType == PanelOrigin::Gift) Engine::Get().Events().Send(GameGiftStopTime{false});
-  if (d.panelType == PanelOrigin::FirstWin) VantLog::Log(this, "analytics", "Ad_daily_first_win_show");
+  if (d.panelType == PanelOrigin::FirstWin) AnalyticService::Instance().LogEvent(GAnalyticKey::Ad_daily_first_win_show);
   LogFirstWin("daily_first_win_show");
   UISound::PlaySound("award");
   PlayOpenAnimation();
@@ -277,8 +279,7 @@ void PanelPopGift::OnDestroy() {
 
 void PanelPopGift::LogFirstWin(std::string_view name) const {
   if (!mPrivateData || mPrivateData->panelType != PanelOrigin::FirstWin) return;
-  // No analytics layer in this build: the event is a log line until it exists.
-  VantLog::Log(this, "analytics", "{0} {1}", name, nlohmann::json{{"type", TypeParam(mPrivateData->giftType)}}.dump());
+  AnalyticService::Instance().LogEvent(name, "type", AnalyticValue(TypeParam(mPrivateData->giftType)));
 }
 
 // [SECTION] Open animation

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "ads/services/AnalyticService.h"
+#include "ads/services/GAnalyticKey.h"
+
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -11,7 +14,6 @@
 #include "progression/status/GameConfig.h"
 #include "progression/text/GLanguageKey.h"
 #include "shell/platform/PlatformUtil.h"
-#include "shell/platform/VantLog.h"
 #include "shell/ui/BtnCommon.h"
 #include "shell/ui/BtnStar.h"
 #include "shell/ui/PanelBase.h"
@@ -27,7 +29,6 @@ constexpr glm::vec2 kDialogSize{900.0f, 900.0f};
 constexpr glm::vec2 kStarSize{130.0f, 130.0f};
 constexpr std::string_view kClick = "click";
 constexpr std::string_view kCloseSound = "window_out";
-constexpr std::string_view kTag = "PanelPopRate";
 constexpr const char* kBody = "PanelBase/ImgBaseUI/ImgPopBg/";
 
 template <typename T>
@@ -77,7 +78,7 @@ void PanelPopRate::OnOpen(const std::shared_ptr<UIPanelData>&) {
   _rateScore = 0;
   LightStars(0);
   if (BtnSubmit && BtnSubmit->Btn) BtnSubmit->Btn->SetInteractable(false);
-  VantLog::Log(this, kTag, "rate_us_show");
+  AnalyticService::Instance().LogEvent(GAnalyticKey::rate_us_show);
 }
 
 void PanelPopRate::OnLanguageChange() {
@@ -96,7 +97,7 @@ void PanelPopRate::OnStarClick(int index) {
   LightStars(index + 1);
   if (BtnSubmit && BtnSubmit->Btn) BtnSubmit->Btn->SetInteractable(true);
   _rateScore = index + 1;
-  if (_rateScore == 5) VantLog::Log(this, kTag, "rate_us_show_5star_cli");
+  if (_rateScore == 5) AnalyticService::Instance().LogEvent(GAnalyticKey::rate_us_show_5star_cli);
 }
 
 void PanelPopRate::OnSubmitClick() {

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "ads/services/AnalyticService.h"
 #include "core/app/GameManager.h"
 #include "core/entities/Extentions.h"
 #include "core/entities/GameEntity.h"
@@ -68,9 +69,8 @@ void SetActive(SceneObject* object, bool active) {
   if (object) object->SetActive(active);
 }
 
-void LogAnalytic(const void* self, std::string_view name) {
-  // No analytics layer in this build: the event is a log line until it exists.
-  VantLog::Log(self, "analytics", "{0}", name);
+void LogAnalytic(const void*, std::string_view name) {
+  AnalyticService::Instance().LogEvent(name);
 }
 
 }  // namespace

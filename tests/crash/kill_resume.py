@@ -21,6 +21,7 @@ import time
 
 RESULT = "PanelPopGameComplete"
 NEXT = "PanelPopGameComplete/PanelBase/ImgBaseUI/ImgPopBg/CompleteHolder/BtnNext"
+REWARD_TEXT = "PanelPopGameComplete/PanelBase/ImgBaseUI/ImgPopBg/CompleteHolder/ContentHolder/UIGoldHolder/TextCoinGet"
 # Pop-ups that can cover the board, and the button that answers each (None: closes itself).
 POPUPS = {
     RESULT: NEXT,
@@ -111,6 +112,15 @@ def next_action(driver, state, rng):
     return None
 
 
+def shown_reward(driver, state):
+    """The coins the open result panel offers for "next" (0 when none is open)."""
+    if RESULT not in (state.get("panels") or []):
+        return 0
+    answer = driver.cmd({"cmd": "ui", "path": REWARD_TEXT})
+    digits = "".join(c for c in (answer.get("text") or "") if c.isdigit())
+    return int(digits) if answer.get("ok") and answer.get("active") and digits else 0
+
+
 def counters(state):
     return {k: state[k] for k in ("TotalNowLevel", "TotalHighestLevel", "coins", "rockets")}
 
@@ -135,11 +145,15 @@ def status_value(driver, key):
 
 def run(args):
     rng = random.Random(args.seed)
-    data_dir = tempfile.mkdtemp(prefix="orbix-crash-")
+    # A killed process leaves its writes in the page cache, so tmpfs loses nothing a disk
+    # would keep here, and it spares the ~30 fsyncs of every launch.
+    scratch = "/dev/shm" if os.path.isdir("/dev/shm") else None
+    data_dir = tempfile.mkdtemp(prefix="orbix-crash-", dir=scratch)
     started = time.monotonic()
-    # The largest gain one completed command was seen to give; an interrupted command may
-    # have given as much, never more.
+    # The largest gain one completed command gave outside the result panel's own grant; an
+    # interrupted command may have given as much (plus the offered reward), never more.
     max_gain = {"coins": 0, "rockets": 0}
+    offered = 0
     best = {"TotalNowLevel": 1, "TotalHighestLevel": 1}
     last = None
     pending = None
@@ -155,17 +169,22 @@ def run(args):
                     if value < best[key]:
                         raise Failure("relaunch %d: %s went back from %d to %d" % (life, key, best[key], value))
                 driver.must({"cmd": "launch"})
-                state = reach_playable(driver, life)
-                now = counters(state)
+                # Compared before any pop-up is answered: a daily claim is a gain of its own.
+                now = counters(driver.must({"cmd": "state"}))
                 if last is not None:
                     for key in ("coins", "rockets"):
                         gain = now[key] - last[key]
-                        allowed = max_gain[key] if pending else 0
-                        if gain < 0 or gain > allowed:
-                            raise Failure("relaunch %d: %s %d -> %d across a kill during %s (a completed command "
-                                          "gave at most %d)" % (life, key, last[key], now[key],
-                                                                json.dumps(pending), max_gain[key]))
-                last = now
+                        if offered and key == "coins":
+                            ok = gain in (0, offered)
+                        else:
+                            ok = 0 <= gain <= (max_gain[key] if pending else 0)
+                        if not ok:
+                            raise Failure("relaunch %d: %s %d -> %d across a kill during %s (the result panel "
+                                          "offered %d; other commands gave at most %d)" % (
+                                              life, key, last[key], now[key], json.dumps(pending), offered,
+                                              max_gain[key]))
+                state = reach_playable(driver, life)
+                last = counters(state)
                 # The first lives play without kills so the gain bound has seen a win.
                 calibrating = best["TotalHighestLevel"] < args.warmup_levels
                 actions = 10**6 if calibrating else rng.randint(1, 25)
@@ -173,15 +192,22 @@ def run(args):
                 for _ in range(actions):
                     if calibrating and state["TotalHighestLevel"] >= args.warmup_levels:
                         break
+                    offered = shown_reward(driver, state)
                     action = next_action(driver, state, rng) or {"cmd": "step", "seconds": rng.choice((0.1, 0.3, 0.6))}
                     # A click or tap the game refuses (a pop-up still fading in) is answered, not fatal.
                     answer = driver.cmd(action)
                     if action["cmd"] == "step" and not answer.get("ok"):
                         raise Failure("%s failed: %s" % (json.dumps(action), answer))
+                    if action["cmd"] != "step":
+                        # Animations (coins flying in, cubes leaving) need time to finish.
+                        driver.must({"cmd": "step", "seconds": rng.choice((0.05, 0.1, 0.2))})
                     state = driver.must({"cmd": "state"})
                     now = counters(state)
+                    # A repeated "next" while the coins fly in is answered but grants nothing.
+                    claimed = offered if action.get("path") == NEXT and now["coins"] - last["coins"] == offered else 0
                     for key in max_gain:
-                        max_gain[key] = max(max_gain[key], now[key] - last[key])
+                        gain = now[key] - last[key] - (claimed if key == "coins" else 0)
+                        max_gain[key] = max(max_gain[key], gain)
                     for key in best:
                         if now[key] < best[key]:
                             raise Failure("%s went back from %d to %d after %s" % (key, best[key], now[key], action))
@@ -191,15 +217,27 @@ def run(args):
                     driver.close()
                     life += 1
                     continue
-                # The kill lands while a command that changes the game may be running.
-                pending = next_action(driver, state, rng) or {"cmd": "step", "seconds": rng.choice((0.3, 1.0, 2.0))}
-                driver.send(pending)
-                time.sleep(rng.uniform(0.0, 0.012))
+                # The kill lands inside a batch of commands sent at once, so it can hit any
+                # of them mid-way. With the result panel open the batch claims its reward:
+                # afterwards the coins have grown by exactly that reward or not at all.
+                offered = shown_reward(driver, state)
+                if offered:
+                    batch = [{"cmd": "click", "path": NEXT}]
+                    batch += [{"cmd": "step", "seconds": 0.2} for _ in range(rng.randint(1, 20))]
+                else:
+                    cells = driver.must({"cmd": "movable"})["cells"] if state.get("state") == "Playing" else []
+                    rng.shuffle(cells)
+                    batch = []
+                    for cell in cells[:rng.randint(1, 30)]:
+                        batch += [{"cmd": "tap", "cell": cell}, {"cmd": "step", "seconds": rng.choice((0.05, 0.3))}]
+                    batch = batch or [{"cmd": "step", "seconds": 1.0}]
+                for command in batch:
+                    driver.send(command)
+                time.sleep(rng.uniform(0.0, 0.0002 * len(batch)))
                 answers = driver.kill()
                 kills += 1
-                if answers:
-                    pending = None if answers[-1].get("ok") is False else pending
-                else:
+                pending = batch
+                if len(answers) < len(batch):
                     unanswered += 1
                 life += 1
             finally:
@@ -210,6 +248,8 @@ def run(args):
                               max_gain, elapsed))
         if best["TotalHighestLevel"] <= args.warmup_levels:
             raise Failure("no level was won after the warm-up: the run checked nothing about progress")
+        if unanswered == 0:
+            raise Failure("every kill landed after its batch had finished: nothing was interrupted")
         return 0
     except Failure as e:
         print("kill_resume FAILED (seed %d, data folder kept at %s): %s" % (args.seed, data_dir, e), file=sys.stderr)

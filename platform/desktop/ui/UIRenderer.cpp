@@ -339,6 +339,17 @@ void UIRenderer::Impl::DrawText(const Text& text, const RectTransform& rt, const
   if (texture && texture->size.x > 0 && texture->size.y > 0) {
     const glm::vec2 size = glm::vec2(texture->size) / textScale;
     origin = TextLayout::BlockOrigin(text.Alignment(), rect, size);
+    // White text sits on bright art (sky backgrounds, ribbons): a soft halo keeps it
+    // readable without every template choosing an outline. Coloured text is left alone.
+    if (std::min({color.r, color.g, color.b}) > 0.8f) {
+      // A thin halo all round and a little more below: reads as an outline, not a ghost.
+      const float d = std::max(1.0f, 0.03f * static_cast<float>(text.FontSize()));
+      const glm::vec2 offsets[] = {{d, 0.0f}, {-d, 0.0f}, {0.0f, d}, {0.0f, -d}, {0.0f, -2.0f * d}};
+      const glm::u8vec4 halo = ToBytes({0.10f, 0.16f, 0.32f, 0.28f * color.a});
+      shape.clear();
+      for (const glm::vec2& offset : offsets) UIGeometry::Quad(shape, {origin + offset, size});
+      batch.Add(shape, 0, toDrawable, halo, texture->ref, scissor);
+    }
     shape.clear();
     UIGeometry::Quad(shape, {origin, size});
     batch.Add(shape, 0, toDrawable, ToBytes(color), texture->ref, scissor);

@@ -50,6 +50,7 @@ class DesktopWindow {
   // The GL vendor/renderer/version line, for the start-up log.
   std::string DescribeGl() const;
   SDL_Window* Handle() const { return _window; }
+  void* GlContext() const { return _context; }
 
   void SwapBuffers();
 

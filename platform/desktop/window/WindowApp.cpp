@@ -11,11 +11,13 @@
 #include "core/app/StartScene.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/log/Log.h"
-#include "platform/desktop/gl/RgbaImage.h"
 #include "engine/audio/AudioKit.h"
+#include "engine/log/Log.h"
 #include "engine/ui/UIManager.h"
+#include "platform/desktop/ads/MediationSimulator.h"
 #include "platform/desktop/audio/SdlMixerBackend.h"
+#include "platform/desktop/console/DebugConsole.h"
+#include "platform/desktop/gl/RgbaImage.h"
 #include "platform/desktop/render/BoardRenderer.h"
 #include "platform/desktop/render/SceneCapture.h"
 #include "platform/desktop/ui/UIRenderer.h"
@@ -45,7 +47,8 @@ int WindowApp::Run() {
   Frame(kFirstFrameSeconds);  // MainEnter starts with the first frame
   while (!_quitRequested && (_config.quitAfterFrames <= 0 || _frames < _config.quitAfterFrames)) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) _router.Route(event, *this);
+    while (SDL_PollEvent(&event))
+      if (!_console || !_console->ProcessEvent(event)) _router.Route(event, *this);
     if (_quitRequested) break;
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt = std::clamp(float(double(now - last) / ticks), 0.0f, kMaxFrameSeconds);
@@ -84,6 +87,10 @@ bool WindowApp::Start() {
     if (_ui) _ui->Draw(_engine->UI(), size);
   });
   _capture->Install();
+  // The native side of the ad plugin must be registered before the ad layer looks for it.
+  _ads = std::make_unique<MediationSimulator>(*_engine, MediationSimulatorConfig{});
+  _console = std::make_unique<DebugConsole>();
+  if (!_console->Init(_window.Handle(), _window.GlContext())) _console.reset();
 
   StartScene::Build(*_engine);
 
@@ -113,6 +120,7 @@ void WindowApp::Frame(float dt) {
   }
   if (_ui) _ui->Draw(_engine->UI(), drawable);
   if (_board) _board->RenderOverlay(*_engine, drawable);
+  if (_console) _console->Frame();
   if (gScreenshotSignal) {
     gScreenshotSignal = 0;
     _screenshotRequested = true;
@@ -149,6 +157,9 @@ void WindowApp::SaveScreenshot() {
 }
 
 void WindowApp::Stop() {
+  if (_console) _console->Shutdown();
+  _console.reset();
+  _ads.reset();
   _capture.reset();
   if (_ui) _ui->Shutdown();
   _ui.reset();

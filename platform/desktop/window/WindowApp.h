@@ -28,7 +28,9 @@
 namespace orbix {
 
 class BoardRenderer;
+class DebugConsole;
 class Engine;
+class MediationSimulator;
 class SceneCapture;
 class UIRenderer;
 
@@ -82,6 +84,8 @@ class WindowApp : private WindowEventRouter::Sink {
   std::unique_ptr<BoardRenderer> _board;
   std::unique_ptr<UIRenderer> _ui;
   std::unique_ptr<SceneCapture> _capture;
+  std::unique_ptr<MediationSimulator> _ads;
+  std::unique_ptr<DebugConsole> _console;
   bool _quitRequested = false;
   bool _paused = false;
   bool _screenshotRequested = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/services/FirebaseService.h"
 #include "ads/services/FirebaseUtil.h"
 #include "ads/services/LocalAttributionClient.h"
 #include "ads/services/ServicesFixture.h"
@@ -213,6 +214,25 @@ TEST_F(AnalyticServiceTest, AppTokenAndProductFlagReachTheAttributionServiceButN
   }
   EXPECT_EQ(log.Count("qwertyuiopas"), 0);
   EXPECT_EQ(log.Count("not 12 lower-case letters"), 0);
+}
+
+TEST_F(AnalyticServiceTest, AdPolicyHooksReadRemoteValuesAndLogThroughTheService) {
+  WriteRemoteConfig(R"({"DepthUserLevel": 250, "s_ad_top10percent": 0.75})");
+  Start();
+  ASSERT_TRUE(Pump([] { return FirebaseService::Instance().GetIntRemoteConfig("DepthUserLevel") == 250; }));
+  const AdServices hooks = AnalyticService::AdPolicyServices();
+  EXPECT_EQ(hooks.getIntRemoteConfig("DepthUserLevel"), 250);
+  EXPECT_DOUBLE_EQ(hooks.getDoubleRemoteConfig("s_ad_top10percent"), 0.75);
+  EXPECT_EQ(hooks.getStringRemoteConfig("openad_config"), "0,0,0,0,0,0");
+  hooks.logAdjustEvent("Ad_rewarded_video_show");
+  hooks.logEvent("Ad_open_request", {{"status", "ok"}});
+  const auto attribution = Events(ServicesDatabase::kAttribution);
+  ASSERT_EQ(attribution.size(), 2u);
+  EXPECT_EQ(attribution[0].name, "tok_rv_show");
+  EXPECT_EQ(attribution[1].name, "tok_open");
+  const auto hosted = Events(ServicesDatabase::kAnalytics);
+  ASSERT_EQ(hosted.size(), 1u) << "the attribution-only event stays out of the hosted service";
+  EXPECT_EQ(hosted[0].params[0]["value"], "ok");
 }
 
 }  // namespace
