@@ -272,7 +272,7 @@ void PanelHome::OnDestroy() {
 // [SECTION] Game events
 
 void PanelHome::GameStartEventLis(const GameStartEvent& event) {
-  // AdManager has no LoadAllAds until the ad layer exists; it belongs here.
+  AdManager::Instance().LoadAllAds();
   _shownMode = event.mode;
   EventBus& events = Engine::Get().Events();
   events.Unregister<GameStepTutorialFinishedEvent>(this);

@@ -5,12 +5,13 @@
 namespace orbix {
 namespace {
 
-// Proportions close to a sans-serif face, so headless layouts wrap about where the window does.
+// Close to the window's face (running Latin text averages 0.45 em), so headless layouts wrap
+// about where the window does.
 class BuiltinMetrics final : public TextCharMetrics {
  public:
   int Advance(char32_t c, int fontSize) override {
     if (c == U'\n' || c == U'\r') return 0;
-    const float em = IsCjk(c) || c == 0x2003 ? 1.0f : 0.55f;
+    const float em = IsCjk(c) || c == 0x2003 ? 1.0f : 0.45f;
     return static_cast<int>(std::lround(em * static_cast<float>(fontSize)));
   }
   int LineHeight(int fontSize) override { return static_cast<int>(std::lround(1.2f * static_cast<float>(fontSize))); }

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/policy/AdManager.h"
+#include "ads/policy/InterstitialType.h"
 #include "ads/services/AnalyticService.h"
 #include "ads/services/GAnalyticKey.h"
 #include "core/app/GameEvents.h"
@@ -411,8 +413,8 @@ void PanelPopGift::OnContinueClick() {
   if (_answered || !IsOpen() || d.giftType == GiftType::None) return;
   _answered = true;
   LogFirstWin("daily_first_win_notnow");
-  // The Gift / FirstWin interstitial belongs here once AdManager offers interstitials.
-  VantLog::Log(this, kTag, "interstitial skipped: no interstitial in this build");
+  AdManager::Instance().ShowInterstitial(
+      d.panelType == PanelOrigin::FirstWin ? InterstitialType::FirstWin : InterstitialType::Gift, false);
   if (BtnReward) BtnReward->Owner().SetActive(false);
   UIExtension::SetActive(ContinueGroup, false);
   _itemMulti = ContinueAmount(d.panelType, d.giftType);

@@ -6,6 +6,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "ads/policy/AdManager.h"
+#include "ads/policy/InterstitialType.h"
 #include "ads/services/AnalyticService.h"
 #include "core/app/GameManager.h"
 #include "core/entities/Extentions.h"
@@ -336,8 +338,7 @@ void PanelPopReward3D::OnContinueClick() {
   if (GameEntity* block = _blockRecycled ? nullptr : mData().Cube) Engine::Get().Tweens().KillTarget(block->Owner().Id());
   if (BtnReward) BtnReward->Owner().SetActive(false);
   UIExtension::SetActive(ContinueGroup, false);
-  // The Gift interstitial (with its show limit) belongs here once AdManager offers interstitials.
-  VantLog::Log(this, kTag, "interstitial Gift skipped: no interstitial in this build");
+  AdManager::Instance().ShowInterstitial(InterstitialType::Gift, true);
   switch (mData().giftType) {
     case GiftType::Coin:
       RecycleBlock();
