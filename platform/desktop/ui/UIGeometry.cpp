@@ -55,8 +55,9 @@ void RadialFan(std::vector<UIShapeVertex>& out, const UIRect& rect, glm::vec2 ce
     if (along < 0) along += 2.0f * kPi;
     if (along > 1e-5f && along < extent - 1e-5f) points[count++] = {along, corner};
   }
-  std::sort(points.begin() + 1, points.begin() + static_cast<std::ptrdiff_t>(count),
-            [](const Point& a, const Point& b) { return a.along < b.along; });
+  // At most four corners: an insertion sort (std::sort here trips GCC 12's bounds warning).
+  for (size_t i = 2; i < count; ++i)
+    for (size_t j = i; j > 1 && points[j].along < points[j - 1].along; --j) std::swap(points[j], points[j - 1]);
   points[count++] = {extent, ExitPoint(centre, start + sweep)};
   for (size_t i = 0; i + 1 < count; ++i) Triangle(out, centre, points[i].p, points[i + 1].p, rect);
 }
