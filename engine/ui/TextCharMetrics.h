@@ -4,8 +4,8 @@
 //
 // Width of a run defaults to the sum of the code points' advances; a font-backed metrics may
 // override it to include kerning. The installed metrics is process-wide: the built-in
-// deterministic one (ASCII 0.55 em, CJK and full-width 1 em) until the window installs a
-// font-backed one, which must outlive its installation. Main thread only.
+// deterministic one (ASCII 0.45 em; CJK, full-width and the em space 1 em) until the window
+// installs a font-backed one, which must outlive its installation. Main thread only.
 
 #include <string_view>
 

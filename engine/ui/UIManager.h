@@ -145,6 +145,8 @@ class UIManager {
   // The node a pointer at `screen` would hit, or null.
   SceneObject* HitTest(glm::vec2 screen);
   UIClickResult PointerDown(glm::vec2 screen);
+  // Where the last press began (screen pixels); kept after the press ends.
+  glm::vec2 PressPoint() const { return _pressPoint; }
   // While pressed: past a small threshold the press turns into a drag of the scroll view
   // under it (the press will not click).
   UIClickResult PointerMove(glm::vec2 screen);

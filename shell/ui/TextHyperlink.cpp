@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextCharMetrics.h"
@@ -160,7 +161,9 @@ bool TextHyperlink::CurrentTapPoint(glm::vec2& screen) {
       screen = input.GetTouch(i).position;
       return true;
     }
-  return false;
+  // A click made through the UI directly (ClickPath, the driver) has no touch: its press point.
+  screen = engine->UI().PressPoint();
+  return true;
 }
 
 void TextHyperlink::Awake() {

@@ -2,7 +2,8 @@
 """Plays levels through `orbix drive` and SIGKILLs the process at random moments, then
 relaunches on the same data folder and checks what survived: progress never goes back,
 coins and rockets are neither lost nor gained beyond what the interrupted command could
-have given, and every relaunch reaches a board with a cube that can leave.
+have given, and every relaunch reaches a board with a cube that can leave (or a special
+block to tap).
 
 Usage: kill_resume.py --orbix build/app/orbix --resources build/resources [--kills 40] [--seed 1]
 """
@@ -28,7 +29,10 @@ POPUPS = {
     "PanelPopTutorialStep": "PanelPopTutorialStep/PanelBase/ImgBaseUI/BtnTap",
     "PanelPopDailySginin": "PanelPopDailySginin/PanelBase/ImgBaseUI/ImgPopBg/BtnClaim",
     "PanelPopGetCoin": None,
+    "PanelPopReward3D": "PanelPopReward3D/PanelBase/ImgBaseUI/ImgPopBg/ContinueGroup/ContinueBtnText",
 }
+# Glass blocks and the gift box: tapped, they open the reward panel instead of leaving.
+SPECIAL_KINDS = (7, 8, 9, 10)
 ANSWER_TIMEOUT = 20.0
 
 
@@ -106,10 +110,14 @@ def next_action(driver, state, rng):
         button = POPUPS[popup]
         return {"cmd": "click", "path": button} if button else None
     if state.get("mode") == "Level" and state.get("state") == "Playing":
-        cells = driver.must({"cmd": "movable"})["cells"]
+        cells = driver.must({"cmd": "movable"})["cells"] or specials(state)
         if cells:
             return {"cmd": "tap", "cell": rng.choice(cells)}
     return None
+
+
+def specials(state):
+    return [entry["p"] for entry in state.get("board") or [] if entry["t"] in SPECIAL_KINDS]
 
 
 def shown_reward(driver, state):
@@ -119,6 +127,13 @@ def shown_reward(driver, state):
     answer = driver.cmd({"cmd": "ui", "path": REWARD_TEXT})
     digits = "".join(c for c in (answer.get("text") or "") if c.isdigit())
     return int(digits) if answer.get("ok") and answer.get("active") and digits else 0
+
+
+def with_focus_loss(action, rng):
+    """Now and then the player leaves the app first, which saves the level in progress."""
+    if rng.random() < 0.15:
+        return [{"cmd": "focus", "value": False}, {"cmd": "focus", "value": True}, action]
+    return [action]
 
 
 def counters(state):
@@ -133,10 +148,11 @@ def reach_playable(driver, life):
         if popup and POPUPS[popup]:
             driver.cmd({"cmd": "click", "path": POPUPS[popup]})
         elif state.get("mode") == "Level" and state.get("state") == "Playing":
-            if driver.must({"cmd": "movable"})["cells"]:
+            if driver.must({"cmd": "movable"})["cells"] or specials(state):
                 return state
         driver.must({"cmd": "step", "seconds": 0.25})
-    raise Failure("relaunch %d never reached a board with a movable cube; last state %s" % (life, counters(state)))
+    raise Failure("relaunch %d never reached a board with a movable cube or special block; last state %s, "
+                  "board %s" % (life, counters(state), state.get("board")))
 
 
 def status_value(driver, key):
@@ -158,6 +174,8 @@ def run(args):
     last = None
     pending = None
     kills = unanswered = 0
+    # Seconds per command, so a kill's delay can fall anywhere inside its batch.
+    round_trip = 0.0005
     try:
         life = 0
         while kills < args.kills:
@@ -187,7 +205,7 @@ def run(args):
                 last = counters(state)
                 # The first lives play without kills so the gain bound has seen a win.
                 calibrating = best["TotalHighestLevel"] < args.warmup_levels
-                actions = 10**6 if calibrating else rng.randint(1, 25)
+                actions = 10**6 if calibrating else rng.randint(5, 80)
                 pending = None
                 for _ in range(actions):
                     if calibrating and state["TotalHighestLevel"] >= args.warmup_levels:
@@ -195,7 +213,11 @@ def run(args):
                     offered = shown_reward(driver, state)
                     action = next_action(driver, state, rng) or {"cmd": "step", "seconds": rng.choice((0.1, 0.3, 0.6))}
                     # A click or tap the game refuses (a pop-up still fading in) is answered, not fatal.
+                    sent = time.monotonic()
+                    for command in with_focus_loss(action, rng)[:-1]:
+                        driver.must(command)
                     answer = driver.cmd(action)
+                    round_trip = 0.9 * round_trip + 0.1 * (time.monotonic() - sent)
                     if action["cmd"] == "step" and not answer.get("ok"):
                         raise Failure("%s failed: %s" % (json.dumps(action), answer))
                     if action["cmd"] != "step":
@@ -229,11 +251,12 @@ def run(args):
                     rng.shuffle(cells)
                     batch = []
                     for cell in cells[:rng.randint(1, 30)]:
-                        batch += [{"cmd": "tap", "cell": cell}, {"cmd": "step", "seconds": rng.choice((0.05, 0.3))}]
+                        batch += with_focus_loss({"cmd": "tap", "cell": cell}, rng)
+                        batch.append({"cmd": "step", "seconds": rng.choice((0.05, 0.3))})
                     batch = batch or [{"cmd": "step", "seconds": 1.0}]
                 for command in batch:
                     driver.send(command)
-                time.sleep(rng.uniform(0.0, 0.0002 * len(batch)))
+                time.sleep(rng.uniform(0.0, round_trip * len(batch)))
                 answers = driver.kill()
                 kills += 1
                 pending = batch

@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/audio/AudioKit.h"
 #include "engine/log/Log.h"
+#include "engine/ui/TextCharMetrics.h"
 #include "engine/ui/UIManager.h"
 #include "platform/desktop/ads/MediationSimulator.h"
 #include "platform/desktop/audio/SdlMixerBackend.h"
@@ -20,6 +21,7 @@
 #include "platform/desktop/gl/RgbaImage.h"
 #include "platform/desktop/render/BoardRenderer.h"
 #include "platform/desktop/render/SceneCapture.h"
+#include "platform/desktop/ui/TtfTextMetrics.h"
 #include "platform/desktop/ui/UIRenderer.h"
 #include "progression/status/StatusUtil.h"
 
@@ -82,6 +84,9 @@ bool WindowApp::Start() {
   _board = std::make_unique<BoardRenderer>();
   if (!_board->Init(_engine->Res())) Log::Error("[Window] the board renderer did not start; drawing the UI only");
   _ui = std::make_unique<UIRenderer>(_engine->Res());
+  // Link texts lay characters out with the font the renderer draws them in.
+  _linkMetrics = std::make_unique<TtfTextMetrics>();
+  if (_linkMetrics->Open()) TextCharMetrics::Install(_linkMetrics.get());
   if (!_ui->Init()) Log::Error("[Window] the UI renderer did not start");
   _capture = std::make_unique<SceneCapture>(*_board, *_engine, [this](glm::ivec2 size) {
     if (_ui) _ui->Draw(_engine->UI(), size);
@@ -157,6 +162,7 @@ void WindowApp::SaveScreenshot() {
 }
 
 void WindowApp::Stop() {
+  _linkMetrics.reset();
   if (_console) _console->Shutdown();
   _console.reset();
   _ads.reset();

@@ -32,6 +32,7 @@ class DebugConsole;
 class Engine;
 class MediationSimulator;
 class SceneCapture;
+class TtfTextMetrics;
 class UIRenderer;
 
 struct WindowAppConfig {
@@ -86,6 +87,7 @@ class WindowApp : private WindowEventRouter::Sink {
   std::unique_ptr<SceneCapture> _capture;
   std::unique_ptr<MediationSimulator> _ads;
   std::unique_ptr<DebugConsole> _console;
+  std::unique_ptr<TtfTextMetrics> _linkMetrics;
   bool _quitRequested = false;
   bool _paused = false;
   bool _screenshotRequested = false;

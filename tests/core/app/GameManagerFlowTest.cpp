@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <optional>
 
 #include "core/app/GameManager.h"
@@ -13,6 +15,7 @@
 #include "core/ui/PanelHome.h"
 #include "engine/events/EventBus.h"
 #include "engine/ui/UIManager.h"
+#include "progression/debug/CheatManager.h"
 #include "progression/status/StatusUtil.h"
 #include "progression/text/TemplateService.h"
 #include "shell/platform/BuiltinLogGUI.h"
@@ -130,8 +133,21 @@ TEST_F(GameManagerFlowTest, FocusLossWritesTheBoardLeftToTheSaveFile) {
   EXPECT_EQ(int(saved->Entities.size()), left);
 }
 
+TEST(GameManagerStartUpTest, TheShippedProductBuildOffersNoDebugTools) {
+  testing::TestEngine env;
+  StartScene::Build(env.Get());
+  env.Run(0.5f);
+  for (const auto& [type, actions] : CheatManager::Instance().GetActionDictionary())
+    EXPECT_TRUE(actions.empty()) << type << " registered cheats in a product build";
+  const BuiltinLogGUI* console = BuiltinLogGUI::Instance();
+  EXPECT_TRUE(!console || !console->Owner().ActiveInHierarchy()) << "the console waits for the about panel's code";
+  PanelPreload::SetOpenHome(nullptr);
+}
+
 TEST(GameManagerStartUpTest, StartUpSetsTheSkinTexturesRegistersTheDebugButtonsAndPlaysLevelOne) {
   testing::TestEngine env;
+  // The shipped settings are a product build; a developer's local override turns it back.
+  std::ofstream(env.DataDir() / "settings.local.json") << R"({"Test": {"Product": false}})";
   StartScene::Build(env.Get());
   env.Get().Step(1.0f / 60.0f);
   ASSERT_TRUE(GameManager::Exists());

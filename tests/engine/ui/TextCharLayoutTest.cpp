@@ -28,7 +28,7 @@ TextCharLayoutParams Params(float width, float height, int fontSize = 20) {
   return p;
 }
 
-// Built-in metrics at 20 px: ASCII 11 px, CJK 20 px, lines 24 px.
+// Built-in metrics at 20 px: ASCII 9 px, CJK 20 px, lines 24 px.
 TEST(TextCharLayoutTest, BreaksLinesLikeTheRenderer) {
   struct Row {
     const char* text;
@@ -36,13 +36,13 @@ TEST(TextCharLayoutTest, BreaksLinesLikeTheRenderer) {
     std::vector<std::string> lines;
   };
   const Row rows[] = {
-      {"hello world foo", 120.0f, {"hello", "world foo"}},
+      {"hello world foo", 90.0f, {"hello", "world foo"}},
       {"你好世界", 50.0f, {"你好", "世界"}},
       {"你好，世界", 50.0f, {"你", "好，", "世界"}},
       {"买（金币）", 50.0f, {"买", "（金", "币）"}},
-      {"abcdefghij", 50.0f, {"abcd", "efgh", "ij"}},
+      {"abcdefghij", 40.0f, {"abcd", "efgh", "ij"}},
       {"ab\n\ncd", 200.0f, {"ab", "", "cd"}},
-      {"Tap 这里 now", 60.0f, {"Tap", "这里", "now"}},
+      {"Tap 这里 now", 50.0f, {"Tap", "这里", "now"}},
   };
   for (const Row& row : rows) {
     TextCharLayoutResult r;
@@ -60,10 +60,10 @@ TEST(TextCharLayoutTest, PlacesEachCharacterOnItsLine) {
   ASSERT_EQ(r.chars.size(), text.size());
   EXPECT_EQ(r.lineHeight, 24);
   // Upper-left: the first line's top is the rect's top.
-  EXPECT_EQ(r.chars[0], (UIRect{{0.0f, 76.0f}, {11.0f, 24.0f}}));
-  EXPECT_EQ(r.chars[4], (UIRect{{44.0f, 76.0f}, {11.0f, 24.0f}}));
+  EXPECT_EQ(r.chars[0], (UIRect{{0.0f, 76.0f}, {9.0f, 24.0f}}));
+  EXPECT_EQ(r.chars[4], (UIRect{{36.0f, 76.0f}, {9.0f, 24.0f}}));
   EXPECT_EQ(r.charLine[5], -1) << "the space at the break is not drawn";
-  EXPECT_EQ(r.chars[6], (UIRect{{0.0f, 52.0f}, {11.0f, 24.0f}}));
+  EXPECT_EQ(r.chars[6], (UIRect{{0.0f, 52.0f}, {9.0f, 24.0f}}));
   EXPECT_EQ(r.charLine[10], 1);
 
   // Centred: the block sits in the middle, each line centred in the block.
@@ -71,9 +71,9 @@ TEST(TextCharLayoutTest, PlacesEachCharacterOnItsLine) {
   centred.alignment = TextAnchor::MiddleCenter;
   TextCharLayout::Layout("ab\nabcd", centred, TextCharMetrics::Default(), r);
   ASSERT_EQ(r.lines.size(), 2u);
-  EXPECT_EQ(r.width, 44);
-  EXPECT_FLOAT_EQ(r.chars[0].min.x, 78.0f + 11.0f) << "block at (200-44)/2, short line offset (44-22)/2";
-  EXPECT_FLOAT_EQ(r.chars[3].min.x, 78.0f);
+  EXPECT_EQ(r.width, 36);
+  EXPECT_FLOAT_EQ(r.chars[0].min.x, 82.0f + 9.0f) << "block at (200-36)/2, short line offset (36-18)/2";
+  EXPECT_FLOAT_EQ(r.chars[3].min.x, 82.0f);
   EXPECT_FLOAT_EQ(r.chars[0].Max().y, 50.0f + 24.0f);
   EXPECT_EQ(r.charLine[2], -1) << "the line break itself is not drawn";
 }

@@ -26,7 +26,7 @@ class LinkImageTextTest : public ::testing::Test {
     });
     SceneObject& node = UIControls::CreateNode(engine.Get().UI().LevelNode(0), "Rich", {300.0f, 60.0f});
     text = &node.AddComponent<LinkImageText>();
-    text->SetFontSize(20);  // built-in metrics: 11 px per letter, 20 px per em space, 24 px lines
+    text->SetFontSize(20);  // built-in metrics: 9 px per character, 20 px per em space, 24 px lines
     text->SetAlignment(TextAnchor::UpperLeft);
     text->onHrefClick.Subscribe([this](std::string name) { clicked.push_back(std::move(name)); });
   }
@@ -73,9 +73,9 @@ TEST_F(LinkImageTextTest, AQuadShowsAPooledImageOverItsCharacter) {
   ASSERT_EQ(text->Quads().size(), 1u);
   const auto& quad = text->Quads()[0];
   EXPECT_EQ(quad.index, 4);
-  // "Pay " is 44 px, the em space 20 px: the picture is centred on x 54, half a line down.
+  // "Pay " is 36 px, the em space 20 px: the picture is centred on x 46, half a line down.
   const UIRect rect = text->Owner().GetComponent<RectTransform>()->Rect();
-  EXPECT_EQ(quad.rect, (UIRect{{rect.min.x + 54.0f - 22.5f, rect.Max().y - 12.0f - 15.0f}, {45.0f, 30.0f}}));
+  EXPECT_EQ(quad.rect, (UIRect{{rect.min.x + 46.0f - 22.5f, rect.Max().y - 12.0f - 15.0f}, {45.0f, 30.0f}}));
 
   SceneObject* image = text->Owner().Find("QuadImage[0]");
   ASSERT_NE(image, nullptr);

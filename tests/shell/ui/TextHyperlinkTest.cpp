@@ -40,6 +40,7 @@ TEST(TextHyperlinkParseTest, KeepsLabelsAndCountsVisibleCharacters) {
        {{2, 6, "https://a.example/隐私"}}},
       {"<a href=u>one\ntwo</a>", true, "one\ntwo", "one\ntwo", {{0, 7, "u"}}},
       {"<a href=a>x</a><a href=b>y</a>", true, "xy", "xy", {{0, 1, "a"}, {1, 2, "b"}}},
+      {"\xff<a href=u>x</a><a href=v></a>", true, "\xffx", "\xffx", {{1, 2, "u"}, {2, 2, "v"}}},
       {"<a href=a b>x</a>", true, "<a href=a b>x</a>", "<a href=a b>x</a>", {}},
       {"<color=red>a</color><a href=u>b</a>", false, "<color=red>a</color>b", "<color=red>a</color>b", {{20, 21, "u"}}},
   };
@@ -66,7 +67,7 @@ class TextHyperlinkTest : public ::testing::Test {
   TextHyperlink& Create(glm::vec2 size) {
     SceneObject& node = UIControls::CreateNode(engine.Get().UI().LevelNode(0), "Links", size);
     auto& link = node.AddComponent<TextHyperlink>();
-    link.SetFontSize(20);  // built-in metrics: 11 px per letter, 24 px lines
+    link.SetFontSize(20);  // built-in metrics: 9 px per character, 24 px lines
     link.SetAlignment(TextAnchor::UpperLeft);
     return link;
   }
@@ -97,11 +98,11 @@ TEST_F(TextHyperlinkTest, ALinkWrappingOverTwoLinesHasOneBoxPerLine) {
   EXPECT_EQ(info.StartIndex, 6);
   EXPECT_EQ(info.EndIndex, 21);
   EXPECT_EQ(info.Name, "https://a.example/help");
-  // "Go to the" | "help centre" | "now": the label starts after "Go to " on the first line.
+  // "Go to the help" | "centre now": the label starts after "Go to " on the first line.
   const float top = rect.Max().y;
   ASSERT_EQ(info.BoxList.size(), 2u);
-  EXPECT_EQ(info.BoxList[0], (UIRect{{rect.min.x + 66.0f, top - 24.0f}, {33.0f, 24.0f}}));
-  EXPECT_EQ(info.BoxList[1], (UIRect{{rect.min.x, top - 48.0f}, {121.0f, 24.0f}}));
+  EXPECT_EQ(info.BoxList[0], (UIRect{{rect.min.x + 54.0f, top - 24.0f}, {72.0f, 24.0f}}));
+  EXPECT_EQ(info.BoxList[1], (UIRect{{rect.min.x, top - 48.0f}, {54.0f, 24.0f}}));
 
   // Boxes follow a resize: on one line the label is one box.
   link.Owner().GetComponent<RectTransform>()->SetSizeDelta({400.0f, 100.0f});
@@ -110,7 +111,7 @@ TEST_F(TextHyperlinkTest, ALinkWrappingOverTwoLinesHasOneBoxPerLine) {
 
 TEST_F(TextHyperlinkTest, ATapOpensOnlyTheLinkUnderIt) {
   TextHyperlink& link = Create({300.0f, 60.0f});
-  // "One   Two Bad x": One 0-33, spaces 33-66, Two 66-99, Bad 110-143, x 154-165.
+  // "One   Two Bad x": One 0-27, spaces 27-54, Two 54-81, Bad 90-117, x 126-135.
   link.SetText("<a href=https://a.example/one>One</a>   <a href=https://a.example/two>Two</a> "
                "<a href=javascript:alert(1)>Bad</a> x");
   struct Row {
@@ -118,11 +119,11 @@ TEST_F(TextHyperlinkTest, ATapOpensOnlyTheLinkUnderIt) {
     std::vector<std::string> opened;
   };
   const Row rows[] = {
-      {16.0f, {"https://a.example/one"}},
-      {80.0f, {"https://a.example/two"}},
-      {50.0f, {}},   // between the two links
-      {125.0f, {}},  // a link the desktop refuses to open
-      {160.0f, {}},  // plain text
+      {13.0f, {"https://a.example/one"}},
+      {67.0f, {"https://a.example/two"}},
+      {40.0f, {}},   // between the two links
+      {103.0f, {}},  // a link the desktop refuses to open
+      {130.0f, {}},  // plain text
   };
   for (const Row& row : rows) {
     opened.clear();
@@ -130,7 +131,7 @@ TEST_F(TextHyperlinkTest, ATapOpensOnlyTheLinkUnderIt) {
     EXPECT_EQ(opened, row.opened) << "tap at x " << row.x;
   }
   opened.clear();
-  Tap(Screen(link, 16.0f, 40.0f));
+  Tap(Screen(link, 13.0f, 40.0f));
   EXPECT_TRUE(opened.empty()) << "below the line, still inside the widget";
 }
 
