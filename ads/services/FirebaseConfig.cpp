@@ -38,7 +38,10 @@ RemoteConfigValue FirebaseConfig::Find(std::string_view key) {
 
 nlohmann::json FirebaseConfig::DefaultsJson() {
   nlohmann::json json = nlohmann::json::object();
-  for (const auto& [name, value] : RemoteConfigDefaultDic()) {
+  for (const auto& entry : RemoteConfigDefaultDic()) {
+    // Not a structured binding: clang 14 cannot capture one in the visitor below.
+    const auto& name = entry.first;
+    const auto& value = entry.second;
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumber.h"
+
 namespace orbix {
 
 void to_json(nlohmann::json& j, const GameData& data) {
@@ -18,15 +20,15 @@ void from_json(const nlohmann::json& j, GameData& data) {
   if (auto it = j.find("Entities"); it != j.end() && !it->is_null()) it->get_to(data.Entities);
   if (auto it = j.find("worldQua"); it != j.end() && !it->is_null()) {
     glm::quat q = data.worldQua;
-    if (auto c = it->find("x"); c != it->end()) c->get_to(q.x);
-    if (auto c = it->find("y"); c != it->end()) c->get_to(q.y);
-    if (auto c = it->find("z"); c != it->end()) c->get_to(q.z);
-    if (auto c = it->find("w"); c != it->end()) c->get_to(q.w);
+    if (auto c = it->find("x"); c != it->end()) GetJsonNumber(*c, q.x);
+    if (auto c = it->find("y"); c != it->end()) GetJsonNumber(*c, q.y);
+    if (auto c = it->find("z"); c != it->end()) GetJsonNumber(*c, q.z);
+    if (auto c = it->find("w"); c != it->end()) GetJsonNumber(*c, q.w);
     data.worldQua = q;
   }
-  if (auto it = j.find("initScale"); it != j.end() && !it->is_null()) it->get_to(data.initScale);
-  if (auto it = j.find("MaxSteps"); it != j.end() && !it->is_null()) it->get_to(data.MaxSteps);
-  if (auto it = j.find("Steps"); it != j.end() && !it->is_null()) it->get_to(data.Steps);
+  if (auto it = j.find("initScale"); it != j.end() && !it->is_null()) GetJsonNumber(*it, data.initScale);
+  if (auto it = j.find("MaxSteps"); it != j.end() && !it->is_null()) GetJsonNumber(*it, data.MaxSteps);
+  if (auto it = j.find("Steps"); it != j.end() && !it->is_null()) GetJsonNumber(*it, data.Steps);
 }
 
 }  // namespace orbix

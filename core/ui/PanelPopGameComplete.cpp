@@ -56,9 +56,13 @@ Image& Picture(SceneObject& parent, std::string name, std::string sprite, glm::v
   return image;
 }
 
+// Labels sit on the white dialog: a deep ink, not the buttons' white.
+constexpr glm::vec4 kInk{0.21f, 0.26f, 0.42f, 1.0f};
+
 TextBase& Label(SceneObject& parent, std::string name, glm::vec2 size, glm::vec2 at, int fontSize) {
   TextBase& text = UIExtension::CreateTextBase(parent, std::move(name), size);
   text.SetFontSize(fontSize);
+  text.SetColor(kInk);
   text.Owner().GetComponent<RectTransform>()->SetAnchoredPosition(at);
   return text;
 }

@@ -45,7 +45,6 @@
 namespace orbix {
 namespace {
 
-constexpr std::string_view kTag = "PanelPopTheme";
 constexpr std::string_view kClick = "click";
 constexpr glm::vec2 kCellSize{300.0f, 300.0f};
 constexpr float kCellSpacing = 30.0f;

@@ -1,5 +1,7 @@
 #include "shell/net/NetworkUtil.h"
 
+#include "engine/core/JsonNumber.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 
@@ -173,7 +175,7 @@ bool WaitRetry(float seconds) {
 // [SECTION] Answers
 
 void from_json(const nlohmann::json& json, NetworkUtil::ResponseData& data) {
-  if (auto it = json.find("ret"); it != json.end() && !it->is_null()) data.ret = it->get<int>();
+  if (auto it = json.find("ret"); it != json.end() && !it->is_null()) GetJsonNumber(*it, data.ret);
   if (auto it = json.find("msg"); it != json.end() && !it->is_null()) data.msg = it->get<std::string>();
 }
 

@@ -44,7 +44,6 @@
 namespace orbix {
 namespace {
 
-constexpr std::string_view kTag = "PanelPopGift";
 constexpr std::string_view kBody = "PanelBase/ImgBaseUI/ImgPopBg";
 constexpr glm::vec2 kDialogSize{960.0f, 1400.0f};
 

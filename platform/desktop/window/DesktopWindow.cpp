@@ -53,6 +53,20 @@ bool DesktopWindow::Open(const DesktopWindowConfig& config) {
   if (!_context) return fail(std::string("OpenGL 3.3 core context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
   if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is needed, the driver offers " + DescribeGl());
+  // A software rasteriser pays for every sample on the CPU: four samples cost the frame rate
+  // of a large block several times over, so it gets a plain framebuffer instead.
+  if (_msaaSamples > 0 && IsSoftwareRenderer()) {
+    Log::Info("[Window] software OpenGL: multisampling off");
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    _context = nullptr;
+    SDL_DestroyWindow(_window);
+    _msaaSamples = 0;
+    _window = CreateGlWindow(config, 0);
+    if (!_window) return fail(std::string("window: ") + SDL_GetError());
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) return fail(std::string("OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+  }
 
   _vsyncOn = false;
   if (config.vsync) {
@@ -64,6 +78,14 @@ bool DesktopWindow::Open(const DesktopWindowConfig& config) {
   if (_msaaSamples > 0) glEnable(GL_MULTISAMPLE);
   Log::Info("[Window] " + DescribeGl());
   return true;
+}
+
+bool DesktopWindow::IsSoftwareRenderer() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  const std::string name(renderer);
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("Software") != std::string::npos;
 }
 
 void DesktopWindow::Close() {

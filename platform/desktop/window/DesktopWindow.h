@@ -50,6 +50,8 @@ class DesktopWindow {
   // The GL vendor/renderer/version line, for the start-up log.
   std::string DescribeGl() const;
   SDL_Window* Handle() const { return _window; }
+  // The current context's renderer draws on the CPU (Mesa llvmpipe, softpipe).
+  static bool IsSoftwareRenderer();
   void* GlContext() const { return _context; }
 
   void SwapBuffers();

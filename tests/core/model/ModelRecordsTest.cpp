@@ -40,6 +40,11 @@ TEST(GameDataTest, SaveJsonRoundTripsAndReadsTheSerializersExtraMembers) {
   EXPECT_EQ(read.initScale, 1.0f);
   EXPECT_EQ(read.Steps, 3);
   EXPECT_THROW(nlohmann::json::parse(R"({"Entities":5})").get<GameData>(), nlohmann::json::exception);
+  // Numbers a field cannot hold are a broken save, never a wrapped value.
+  for (const char* broken : {R"({"Steps":1e40})", R"({"MaxSteps":2.5})", R"({"initScale":1e300})",
+                             R"({"worldQua":{"x":-4e42}})", R"({"Entities":[{"P":[0,0,1e39],"T":1}]})",
+                             R"({"Entities":[{"P":[0,0],"T":1}]})", R"({"Entities":[{"P":[0,0,0],"T":3e9}]})"})
+    EXPECT_THROW(nlohmann::json::parse(broken).get<GameData>(), nlohmann::json::exception) << broken;
 }
 
 TEST(EntityDataTest, KindCodesAndNames) {

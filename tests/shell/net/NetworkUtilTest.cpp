@@ -328,3 +328,17 @@ TEST_F(NetworkUtilTlsTest, CertificateHandlerAppliesTheSameChainAndHostChecks) {
 
 }  // namespace
 }  // namespace orbix
+
+namespace orbix {
+namespace {
+
+TEST(NetworkUtilAnswerTest, ARetCodeOutsideIntIsNoAnswer) {
+  EXPECT_EQ(NetworkUtil::ParseAnswer<NetworkUtil::ResponseData>(R"({"ret":-4e42,"msg":"x"})"), nullptr);
+  EXPECT_EQ(NetworkUtil::ParseAnswer<NetworkUtil::ResponseData>(R"({"ret":2.5})"), nullptr);
+  auto ok = NetworkUtil::ParseAnswer<NetworkUtil::ResponseData>(R"({"ret":200,"msg":"ok"})");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->ret, 200);
+}
+
+}  // namespace
+}  // namespace orbix
