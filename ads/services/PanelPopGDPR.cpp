@@ -32,12 +32,6 @@ void PlaceAtBottom(BtnCommon& button, float y) {
   rect.SetAnchoredPosition({0.0f, y});
 }
 
-void Bind(BtnCommon* button, const void* owner, std::function<void()> handler) {
-  if (!button || !button->Btn) return;
-  button->Btn->onClick.UnsubscribeOwner(owner);
-  button->Btn->onClick.Subscribe(owner, std::move(handler));
-}
-
 }  // namespace
 
 void PanelPopGDPR::BuildTemplate(SceneObject& root) {
@@ -60,8 +54,8 @@ void PanelPopGDPR::OnInit(const std::shared_ptr<UIPanelData>&) {
 }
 
 void PanelPopGDPR::OnOpen(const std::shared_ptr<UIPanelData>&) {
-  Bind(BtnAccept, this, [this] { OnBtnAcceptClick(); });
-  Bind(BtnMore, this, [this] { OnBtnMoreClick(); });
+  UIExtension::BindClick(BtnAccept, this, [this] { OnBtnAcceptClick(); });
+  UIExtension::BindClick(BtnMore, this, [this] { OnBtnMoreClick(); });
   if (PanelPopBase && PanelPopBase->BtnClose) {
     // Closing the dialog counts as accepting.
     PanelPopBase->BtnClose->onClick.UnsubscribeOwner(this);

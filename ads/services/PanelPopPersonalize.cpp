@@ -22,28 +22,21 @@ constexpr glm::vec2 kDialogSize{900.0f, 1000.0f};
 constexpr glm::vec2 kButtonSize{380.0f, 140.0f};
 constexpr const char* kBody = "PanelBase/ImgBaseUI/ImgPopBg";
 
-void Place(Component& element, glm::vec2 anchor, glm::vec2 position) {
-  RectTransform& rect = *element.Owner().GetComponent<RectTransform>();
-  rect.SetAnchors(anchor, anchor);
-  rect.SetAnchoredPosition(position);
-}
-
-void Bind(BtnCommon* button, const void* owner, std::function<void()> handler) {
-  if (!button || !button->Btn) return;
-  button->Btn->onClick.UnsubscribeOwner(owner);
-  button->Btn->onClick.Subscribe(owner, std::move(handler));
-}
-
 }  // namespace
 
 void PanelPopPersonalize::BuildTemplate(SceneObject& root) {
   orbix::PanelBase& base = PanelBase::Build(root);
   SceneObject& body = PanelPopBase::Build(base, kDialogSize).Owner();
-  Place(UIExtension::CreateTextBase(body, "TextContent", {780.0f, 420.0f}), {0.5f, 0.5f}, {0.0f, 150.0f});
-  Place(UIExtension::CreateTextBase(body, "TextAllow", {520.0f, 100.0f}), {0.5f, 0.5f}, {-120.0f, -140.0f});
-  Place(BtnSwitch::Build(body, "BtnAllow", {200.0f, 100.0f}), {0.5f, 0.5f}, {260.0f, -140.0f});
-  Place(BtnCommon::Build(body, "BtnBack", kButtonSize, BtnCommon::Color::Green), {0.5f, 0.0f}, {-210.0f, 120.0f});
-  Place(BtnCommon::Build(body, "BtnSave", kButtonSize, BtnCommon::Color::Yellow), {0.5f, 0.0f}, {210.0f, 120.0f});
+  UIExtension::SetAnchorsAndPosition(UIExtension::CreateTextBase(body, "TextContent", {780.0f, 420.0f}), {0.5f, 0.5f},
+                                     {0.0f, 150.0f});
+  UIExtension::SetAnchorsAndPosition(UIExtension::CreateTextBase(body, "TextAllow", {520.0f, 100.0f}), {0.5f, 0.5f},
+                                     {-120.0f, -140.0f});
+  UIExtension::SetAnchorsAndPosition(BtnSwitch::Build(body, "BtnAllow", {200.0f, 100.0f}), {0.5f, 0.5f},
+                                     {260.0f, -140.0f});
+  UIExtension::SetAnchorsAndPosition(BtnCommon::Build(body, "BtnBack", kButtonSize, BtnCommon::Color::Green),
+                                     {0.5f, 0.0f}, {-210.0f, 120.0f});
+  UIExtension::SetAnchorsAndPosition(BtnCommon::Build(body, "BtnSave", kButtonSize, BtnCommon::Color::Yellow),
+                                     {0.5f, 0.0f}, {210.0f, 120.0f});
 }
 
 void PanelPopPersonalize::OnInit(const std::shared_ptr<UIPanelData>&) {
@@ -67,8 +60,8 @@ void PanelPopPersonalize::OnOpen(const std::shared_ptr<UIPanelData>& data) {
     BtnAllow->OnSwitchClick = [this](bool on) { _isAllow = on; };
   }
   UIExtension::SetActive(BtnBack, _fromGdpr);
-  Bind(BtnBack, this, [this] { OnBtnBackClick(); });
-  Bind(BtnSave, this, [this] { OnBtnSaveClick(); });
+  UIExtension::BindClick(BtnBack, this, [this] { OnBtnBackClick(); });
+  UIExtension::BindClick(BtnSave, this, [this] { OnBtnSaveClick(); });
   if (PanelPopBase && PanelPopBase->BtnClose) {
     PanelPopBase->BtnClose->onClick.UnsubscribeOwner(this);
     PanelPopBase->BtnClose->onClick.Subscribe(this, [this] { OnBtnBackClick(); });

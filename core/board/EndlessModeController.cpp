@@ -32,6 +32,8 @@
 #include "shell/platform/BuiltinLogGUI.h"
 #include "shell/platform/TestManager.h"
 #include "shell/platform/VantLog.h"
+#include "shell/ui/ParticleManager.h"
+#include "shell/ui/UISound.h"
 
 namespace orbix {
 
@@ -379,6 +381,9 @@ void EndlessModeController::OnCubeRemovedCallback() {
   if (_endlessCubeDict[0].count == 0) {
     // Without a loaded interstitial the shells regrow at once.
     AnalyticService::Instance().LogEvent(GAnalyticKey::endless_clear);
+    // A cleared shell is a small celebration: fireworks from the block's centre.
+    ParticleManager::Instance().PlayParticle(ParticleManager::kFireworks, true, 1.0f, 0);
+    UISound::PlaySound("award");
     EraseOutLayer();
   }
   Engine::Get().Events().Send(GameCubeAwayEvent{});

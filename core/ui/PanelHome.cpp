@@ -51,13 +51,6 @@ constexpr int kStepTutorialLevel = GameConfig::EasyLevel + 1;
 
 constexpr glm::vec2 kTopButtonSize{130.0f, 130.0f};
 
-Image& Decoration(SceneObject& parent, std::string name, std::string sprite, glm::vec2 size, glm::vec2 at) {
-  Image& image = UIControls::CreateImage(parent, std::move(name), std::move(sprite), size);
-  image.SetRaycastTarget(false);
-  image.Owner().GetComponent<RectTransform>()->SetAnchoredPosition(at);
-  return image;
-}
-
 // An icon button on one side of the top row, its label under the icon.
 void TopButton(SceneObject& row, std::string name, std::string sprite, std::string label, float x) {
   Button& button = UIControls::CreateButton(row, std::move(name), std::move(sprite), kTopButtonSize);
@@ -66,16 +59,7 @@ void TopButton(SceneObject& row, std::string name, std::string sprite, std::stri
   rect.SetAnchors({side, 0.5f}, {side, 0.5f});
   rect.SetAnchoredPosition({x, 20.0f});
   if (label.empty()) return;
-  TextBase& text = UIExtension::CreateTextBase(button.Owner(), std::move(label), {220.0f, 50.0f});
-  text.SetFontSize(34);
-  text.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -95.0f});
-}
-
-Button* BindClick(Button* button, const void* owner, std::function<void()> handler) {
-  if (!button) return nullptr;
-  button->onClick.UnsubscribeOwner(owner);
-  button->onClick.Subscribe(owner, std::move(handler));
-  return button;
+  UIExtension::CreateLabel(button.Owner(), std::move(label), {220.0f, 50.0f}, {0.0f, -95.0f}, 34);
 }
 
 }  // namespace
@@ -103,13 +87,14 @@ void PanelHome::BuildTemplate(SceneObject& root) {
   TextBase& title = UIExtension::CreateTextBase(header, "TxtTitle", {520.0f, 90.0f});
   title.SetFontSize(64);
   title.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 40.0f});
-  Image& badge = Decoration(header, "ImgLevelDiffculty", "bg_game_easy", {220.0f, 70.0f}, {0.0f, -50.0f});
+  Image& badge =
+      UIExtension::CreatePicture(header, "ImgLevelDiffculty", "bg_game_easy", {220.0f, 70.0f}, {0.0f, -50.0f});
   UIExtension::CreateTextBase(badge.Owner(), "TextLevelDiffculty", {200.0f, 60.0f}).SetFontSize(36);
 
   SceneObject& counter = UIControls::CreateNode(header, "AwayCubesHolder", {320.0f, 90.0f});
   counter.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -160.0f});
-  Decoration(counter, "ImgStepIcon", "icon_step", {70.0f, 70.0f}, {-90.0f, 0.0f});
-  Decoration(counter, "ImgCubeIcon", "icon_cube", {70.0f, 70.0f}, {-90.0f, 0.0f});
+  UIExtension::CreatePicture(counter, "ImgStepIcon", "icon_step", {70.0f, 70.0f}, {-90.0f, 0.0f});
+  UIExtension::CreatePicture(counter, "ImgCubeIcon", "icon_cube", {70.0f, 70.0f}, {-90.0f, 0.0f});
   TextBase& steps = UIExtension::CreateTextBase(counter, "TxtAwayCubes", {200.0f, 90.0f});
   steps.SetFontSize(60);
   steps.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({40.0f, 0.0f});
@@ -232,12 +217,12 @@ void PanelHome::OnOpen(const std::shared_ptr<UIPanelData>& data) {
 
 void PanelHome::InitUI() {
   UIExtension::SetActive(BtnReplay, false);
-  BindClick(BtnSetting, this, [this] { BtnSettingClick(); });
-  BindClick(BtnTheme, this, [this] { BtnThemeClick(); });
-  BindClick(BtnEndless, this, [this] { BtnEndlessClick(); });
-  BindClick(BtnBack, this, [this] { BtnBackClick(); });
-  BindClick(BtnReplay, this, [this] { BtnReplayClick(); });
-  BindClick(Btncheat, this, [this] { BtnCheatClick(); });
+  UIExtension::BindClick(BtnSetting, this, [this] { BtnSettingClick(); });
+  UIExtension::BindClick(BtnTheme, this, [this] { BtnThemeClick(); });
+  UIExtension::BindClick(BtnEndless, this, [this] { BtnEndlessClick(); });
+  UIExtension::BindClick(BtnBack, this, [this] { BtnBackClick(); });
+  UIExtension::BindClick(BtnReplay, this, [this] { BtnReplayClick(); });
+  UIExtension::BindClick(Btncheat, this, [this] { BtnCheatClick(); });
   // Without the test settings the build counts as a product one.
   const TestManager* test = TestManager::Instance();
   UIExtension::SetActive(Btncheat, test && !test->Product);

@@ -49,27 +49,16 @@ constexpr float kPieceTilt = 12.0f;
 
 constexpr std::string_view kBody = "PanelBase/ImgBaseUI/ImgPopBg";
 
-Image& Picture(SceneObject& parent, std::string name, std::string sprite, glm::vec2 size, glm::vec2 at) {
-  Image& image = UIControls::CreateImage(parent, std::move(name), std::move(sprite), size);
-  image.SetRaycastTarget(false);
-  image.Owner().GetComponent<RectTransform>()->SetAnchoredPosition(at);
-  return image;
-}
-
-// Labels sit on the white dialog: a deep ink, not the buttons' white.
-constexpr glm::vec4 kInk{0.21f, 0.26f, 0.42f, 1.0f};
-
+// Labels sit on the white dialog: ink, not the buttons' white.
 TextBase& Label(SceneObject& parent, std::string name, glm::vec2 size, glm::vec2 at, int fontSize) {
-  TextBase& text = UIExtension::CreateTextBase(parent, std::move(name), size);
-  text.SetFontSize(fontSize);
-  text.SetColor(kInk);
-  text.Owner().GetComponent<RectTransform>()->SetAnchoredPosition(at);
+  TextBase& text = UIExtension::CreateLabel(parent, std::move(name), size, at, fontSize);
+  text.SetColor(TextBase::kInkColor);
   return text;
 }
 
 // A bar background with a filler that grows from its left edge.
 void ProgressBar(SceneObject& parent, std::string bg, std::string filler, std::string text, glm::vec2 at) {
-  Image& back = Picture(parent, std::move(bg), "img_progress_bg", kBarSize, at);
+  Image& back = UIExtension::CreatePicture(parent, std::move(bg), "img_progress_bg", kBarSize, at);
   Image& fill = UIControls::CreateImage(back.Owner(), std::move(filler), "img_progress_filler", kBarSize);
   fill.SetRaycastTarget(false);
   fill.SetType(Image::Type::Filled);
@@ -84,7 +73,7 @@ void ProgressBar(SceneObject& parent, std::string bg, std::string filler, std::s
 
 // A ribbon half that fills outward from the middle.
 void Ribbon(SceneObject& parent, std::string name, float x, int origin) {
-  Image& image = Picture(parent, std::move(name), "img_ribbon", {470.0f, 170.0f}, {x, 640.0f});
+  Image& image = UIExtension::CreatePicture(parent, std::move(name), "img_ribbon", {470.0f, 170.0f}, {x, 640.0f});
   image.SetType(Image::Type::Filled);
   image.SetFillMethod(Image::FillMethod::Horizontal);
   image.SetFillOrigin(origin);
@@ -92,7 +81,7 @@ void Ribbon(SceneObject& parent, std::string name, float x, int origin) {
 
 Button& TextButton(SceneObject& parent, std::string name, std::string textName, glm::vec2 at) {
   Button& button = UIControls::CreateButton(parent, std::move(name), "btn_next", {420.0f, 120.0f});
-  button.Owner().GetComponent<RectTransform>()->SetAnchoredPosition(at);
+  UIExtension::SetAnchoredPosition(button, at);
   UIExtension::CreateTextBase(button.Owner(), std::move(textName), {380.0f, 100.0f}).SetFontSize(52);
   return button;
 }
@@ -100,7 +89,7 @@ Button& TextButton(SceneObject& parent, std::string name, std::string textName, 
 BtnCommon& VideoButton(SceneObject& parent, std::string name, glm::vec2 at) {
   BtnCommon& button = BtnCommon::Build(parent, std::move(name), {620.0f, 150.0f}, BtnCommon::Color::Green,
                                        BtnCommon::Type::Both);
-  button.Owner().GetComponent<RectTransform>()->SetAnchoredPosition(at);
+  UIExtension::SetAnchoredPosition(button, at);
   return button;
 }
 
@@ -142,17 +131,20 @@ void PanelPopGameComplete::BuildTemplate(SceneObject& root) {
   SceneObject& content = UIControls::CreateNode(win, "ContentHolder", {860.0f, 820.0f});
   content.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 20.0f});
   content.AddComponent<CanvasGroup>();
-  Picture(content, "ImgLevelScreen", std::string(kSnapshotPlaceholder), {560.0f, 560.0f}, {0.0f, 110.0f});
+  UIExtension::CreatePicture(content, "ImgLevelScreen", std::string(kSnapshotPlaceholder), {560.0f, 560.0f},
+                             {0.0f, 110.0f});
   ProgressBar(content, "ImgProgressBg", "ImgProgressFiller", "TextProgress", {0.0f, -240.0f});
-  Image& badge = Picture(content, "ImgDifficulty", "bg_game_easy", {240.0f, 80.0f}, {-250.0f, 360.0f});
+  Image& badge =
+      UIExtension::CreatePicture(content, "ImgDifficulty", "bg_game_easy", {240.0f, 80.0f}, {-250.0f, 360.0f});
   UIExtension::CreateTextBase(badge.Owner(), "TextDifficulty", {220.0f, 70.0f}).SetFontSize(38);
   SceneObject& gold = UIControls::CreateNode(content, "UIGoldHolder", {420.0f, 100.0f});
   gold.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -350.0f});
-  Picture(gold, "ImgCoinGet", "icon_coin", {90.0f, 90.0f}, {-110.0f, 0.0f});
+  UIExtension::CreatePicture(gold, "ImgCoinGet", "icon_coin", {90.0f, 90.0f}, {-110.0f, 0.0f});
   Label(gold, "TextCoinGet", {260.0f, 90.0f}, {60.0f, 0.0f}, 56);
   VideoButton(win, "BtnReward", {0.0f, -480.0f});
   Button& next = TextButton(win, "BtnNext", "TextNext", {0.0f, -650.0f});
-  Image& nextIcon = Picture(next.Owner(), "ImgNextIcon", "icon_next", {60.0f, 60.0f}, {170.0f, 0.0f});
+  Image& nextIcon =
+      UIExtension::CreatePicture(next.Owner(), "ImgNextIcon", "icon_next", {60.0f, 60.0f}, {170.0f, 0.0f});
   nextIcon.Owner().SetAsFirstSibling();
 
   SceneObject& fail = UIControls::CreateStretchedNode(body, "FailHolder");
@@ -161,8 +153,10 @@ void PanelPopGameComplete::BuildTemplate(SceneObject& root) {
   SceneObject& pieces = UIControls::CreateNode(fail, "ContentFailHolder", {860.0f, 760.0f});
   pieces.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 40.0f});
   pieces.AddComponent<CanvasGroup>();
-  Picture(pieces, "ImgMaskScreenLeft", std::string(kSnapshotPlaceholder), {280.0f, 560.0f}, {-145.0f, 80.0f});
-  Picture(pieces, "ImgMaskScreenRight", std::string(kSnapshotPlaceholder), {280.0f, 560.0f}, {145.0f, 80.0f});
+  UIExtension::CreatePicture(pieces, "ImgMaskScreenLeft", std::string(kSnapshotPlaceholder), {280.0f, 560.0f},
+                             {-145.0f, 80.0f});
+  UIExtension::CreatePicture(pieces, "ImgMaskScreenRight", std::string(kSnapshotPlaceholder), {280.0f, 560.0f},
+                             {145.0f, 80.0f});
   ProgressBar(pieces, "ImgProgressFailBg", "ImgProgressFailFiller", "TextProgressFail", {0.0f, -300.0f});
   VideoButton(fail, "BtnAddMoves", {0.0f, -480.0f});
   TextButton(fail, "BtnRepaly", "TextReplay", {0.0f, -650.0f});

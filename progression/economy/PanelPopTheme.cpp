@@ -55,21 +55,6 @@ constexpr const char* kRoot = "PanelBase/ImgBaseUI/";
 
 SkinType SkinOf(ThemeType tab) { return tab == ThemeType::Bg ? SkinType::BackGround : SkinType::Cube; }
 
-template <typename T>
-T& Place(T& c, glm::vec2 anchor, glm::vec2 at) {
-  RectTransform& rect = *c.Owner().template GetComponent<RectTransform>();
-  rect.SetAnchors(anchor, anchor);
-  rect.SetAnchoredPosition(at);
-  return c;
-}
-
-SceneObject& PlaceNode(SceneObject& node, glm::vec2 anchor, glm::vec2 at) {
-  RectTransform& rect = *node.GetComponent<RectTransform>();
-  rect.SetAnchors(anchor, anchor);
-  rect.SetAnchoredPosition(at);
-  return node;
-}
-
 void LogEvent(std::string_view name) { AnalyticService::Instance().LogEvent(name); }
 
 }  // namespace
@@ -80,16 +65,17 @@ void PanelPopTheme::BuildTemplate(SceneObject& root) {
   PanelBase& base = PanelBase::Build(root, {0.10f, 0.12f, 0.22f, 0.97f});
   SceneObject& ui = base.ImgBaseUI->Owner();
   ImgHeader& header = ImgHeader::Build(ui, "ImgHeader", {1080.0f, 200.0f});
-  PlaceNode(header.Owner(), {0.5f, 1.0f}, {0.0f, -100.0f});
+  UIExtension::SetAnchorsAndPosition(header.Owner(), {0.5f, 1.0f}, {0.0f, -100.0f});
   Image& coinBar = UIControls::CreateImage(header.Owner(), "ImgCoinBar", "img_coin_bar", {300.0f, 90.0f});
   coinBar.SetRaycastTarget(false);
-  Place(coinBar, {1.0f, 0.5f}, {-200.0f, 0.0f});
+  UIExtension::SetAnchorsAndPosition(coinBar, {1.0f, 0.5f}, {-200.0f, 0.0f});
   UIExtension::CreateTextBase(coinBar.Owner(), "TextCoin", {200.0f, 80.0f})
       .Owner()
       .GetComponent<RectTransform>()
       ->SetAnchoredPosition({30.0f, 0.0f});
 
-  SceneObject& tabs = PlaceNode(UIControls::CreateNode(ui, "TabHolder", {990.0f, 120.0f}), {0.5f, 1.0f}, {0.0f, -280.0f});
+  SceneObject& tabs = UIExtension::SetAnchorsAndPosition(UIControls::CreateNode(ui, "TabHolder", {990.0f, 120.0f}),
+                                                         {0.5f, 1.0f}, {0.0f, -280.0f});
   for (int i = 0; i < kTabCount; ++i) {
     Button& tab = UIControls::CreateButton(tabs, kTabNames[i], "btn_tab", {310.0f, 110.0f});
     tab.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({(i - 1) * 330.0f, 0.0f});
@@ -98,7 +84,7 @@ void PanelPopTheme::BuildTemplate(SceneObject& root) {
   for (const char* name : kScrollNames) {
     ScrollRect& scroll = UIControls::CreateScrollView(ui, name, kScrollSize);
     scroll.SetHorizontal(false);
-    Place(scroll, {0.5f, 0.5f}, {0.0f, 40.0f});
+    UIExtension::SetAnchorsAndPosition(scroll, {0.5f, 0.5f}, {0.0f, 40.0f});
     GridLayoutGroup& grid = scroll.Content()->Owner().AddComponent<GridLayoutGroup>();
     grid.SetCellSize(kCellSize);
     grid.SetSpacing({kCellSpacing, kCellSpacing});
@@ -106,11 +92,13 @@ void PanelPopTheme::BuildTemplate(SceneObject& root) {
     grid.SetConstraintCount(3);
     grid.SetChildAlignment(TextAnchor::UpperCenter);
   }
-  Place(UIExtension::CreateTextBase(ui, "TextTailDes", {900.0f, 200.0f}), {0.5f, 0.5f}, {0.0f, 40.0f});
-  Place(UIExtension::CreateTextBase(ui, "TextTotal", {900.0f, 70.0f}), {0.5f, 0.0f}, {0.0f, 300.0f});
+  UIExtension::SetAnchorsAndPosition(UIExtension::CreateTextBase(ui, "TextTailDes", {900.0f, 200.0f}), {0.5f, 0.5f},
+                                     {0.0f, 40.0f});
+  UIExtension::SetAnchorsAndPosition(UIExtension::CreateTextBase(ui, "TextTotal", {900.0f, 70.0f}), {0.5f, 0.0f},
+                                     {0.0f, 300.0f});
 
   SceneObject& bottom = UIControls::CreateImage(ui, "ImgBottom", "img_bottom_bar", {1080.0f, 220.0f}).Owner();
-  PlaceNode(bottom, {0.5f, 0.0f}, {0.0f, 130.0f});
+  UIExtension::SetAnchorsAndPosition(bottom, {0.5f, 0.0f}, {0.0f, 130.0f});
   BtnCommon& buy = BtnCommon::Build(bottom, "BtnBuy", {440.0f, 150.0f}, BtnCommon::Color::Yellow, BtnCommon::Type::Both);
   buy.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({-250.0f, 0.0f});
   BtnCommon& video = BtnCommon::Build(bottom, "BtnVideo", {440.0f, 150.0f}, BtnCommon::Color::Green, BtnCommon::Type::Both);

@@ -33,16 +33,10 @@ constexpr std::string_view kClick = "click";
 constexpr std::string_view kTag = "PanelPopAbout";
 constexpr const char* kBody = "PanelBase/ImgBaseUI/ImgPopBg/";
 
-template <typename T>
-T& Place(T& c, glm::vec2 at) {
-  c.Owner().template GetComponent<RectTransform>()->SetAnchoredPosition(at);
-  return c;
-}
-
 // A text that takes taps: the label itself stays transparent to the pointer, the button
 // under it catches them.
 TextBase& TextButton(SceneObject& parent, std::string name, glm::vec2 size, glm::vec2 at) {
-  TextBase& text = Place(UIExtension::CreateTextBase(parent, std::move(name), size), at);
+  TextBase& text = UIExtension::SetAnchoredPosition(UIExtension::CreateTextBase(parent, std::move(name), size), at);
   Image& hit = text.Owner().AddComponent<Image>();
   hit.SetColor({1.0f, 1.0f, 1.0f, 0.0f});
   text.Owner().AddComponent<Button>();
@@ -50,12 +44,6 @@ TextBase& TextButton(SceneObject& parent, std::string name, glm::vec2 size, glm:
 }
 
 Button* ButtonOf(const TextBase* text) { return text ? text->Owner().GetComponent<Button>() : nullptr; }
-
-void BindClick(Button* button, const void* owner, std::function<void()> handler) {
-  if (!button) return;
-  button->onClick.UnsubscribeOwner(owner);
-  button->onClick.Subscribe(owner, std::move(handler));
-}
 
 }  // namespace
 
@@ -68,12 +56,14 @@ void PanelPopAbout::BuildTemplate(SceneObject& root) {
     hit.SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     pop.TextTitle->Owner().AddComponent<Button>();
   }
-  Place(UIControls::CreateButton(body, "ImgIcon", "icon_app", {200.0f, 200.0f}), {0.0f, 260.0f});
+  UIExtension::SetAnchoredPosition(UIControls::CreateButton(body, "ImgIcon", "icon_app", {200.0f, 200.0f}),
+                                   {0.0f, 260.0f});
   TextButton(body, "TextContent", {700.0f, 80.0f}, {0.0f, 110.0f});
   TextButton(body, "TextTerm", {600.0f, 90.0f}, {0.0f, -20.0f});
   TextButton(body, "TextPrivacy", {600.0f, 90.0f}, {0.0f, -130.0f});
   TextButton(body, "TextPrivacySetting", {600.0f, 90.0f}, {0.0f, -240.0f});
-  Place(UIControls::CreateButton(body, "BtnShare", "btn_share", {120.0f, 120.0f}), {0.0f, -400.0f});
+  UIExtension::SetAnchoredPosition(UIControls::CreateButton(body, "BtnShare", "btn_share", {120.0f, 120.0f}),
+                                   {0.0f, -400.0f});
 }
 
 std::vector<int> PanelPopAbout::LoadCheatList() {
@@ -119,25 +109,25 @@ void PanelPopAbout::OnLanguageChange() {
 
 void PanelPopAbout::Bind() {
   if (PanelPopBase) {
-    BindClick(PanelPopBase->BtnClose, this, [this] {
+    UIExtension::BindClick(PanelPopBase->BtnClose, this, [this] {
       UISound::PlaySound(kClick);
       UISound::PlaySound("window_out");
       CloseSelf();
     });
-    BindClick(ButtonOf(PanelPopBase->TextTitle), this, [this] { clickList.push_back(1); });
+    UIExtension::BindClick(ButtonOf(PanelPopBase->TextTitle), this, [this] { clickList.push_back(1); });
   }
-  BindClick(ImgIcon, this, [this] { clickList.push_back(2); });
-  BindClick(ButtonOf(TextContent), this, [this] { clickList.push_back(3); });
-  BindClick(ButtonOf(TextTerm), this, [] {
+  UIExtension::BindClick(ImgIcon, this, [this] { clickList.push_back(2); });
+  UIExtension::BindClick(ButtonOf(TextContent), this, [this] { clickList.push_back(3); });
+  UIExtension::BindClick(ButtonOf(TextTerm), this, [] {
     UISound::PlaySound(kClick);
     PlatformUtil::OpenURL(GameConfig::URL_Terms());
   });
-  BindClick(ButtonOf(TextPrivacy), this, [] {
+  UIExtension::BindClick(ButtonOf(TextPrivacy), this, [] {
     PlatformUtil::OpenURL(GameConfig::URL_Privacy());
     UISound::PlaySound(kClick);
   });
-  BindClick(ButtonOf(TextPrivacySetting), this, [this] { OnPrivacySettingClick(); });
-  BindClick(BtnShare, this, [] { UISound::PlaySound(kClick); });
+  UIExtension::BindClick(ButtonOf(TextPrivacySetting), this, [this] { OnPrivacySettingClick(); });
+  UIExtension::BindClick(BtnShare, this, [] { UISound::PlaySound(kClick); });
 }
 
 void PanelPopAbout::OnPrivacySettingClick() {

@@ -29,6 +29,7 @@ PanelPopBase& PanelPopBase::Build(PanelBase& panelBase, glm::vec2 dialogSize, bo
   TextBase& titleText = UIExtension::CreateTextBase(title, "TextTitle");
   titleText.Owner().GetComponent<RectTransform>()->StretchToParent();
   titleText.SetFontSize(56);
+  titleText.SetColor(TextBase::kInkColor);
 
   Button& close = UIControls::CreateButton(body, "BtnClose", "btn_close", {kCloseSize, kCloseSize});
   RectTransform& closeRect = *close.Owner().GetComponent<RectTransform>();

@@ -47,28 +47,6 @@ namespace {
 constexpr std::string_view kBody = "PanelBase/ImgBaseUI/ImgPopBg";
 constexpr glm::vec2 kDialogSize{960.0f, 1400.0f};
 
-TextBase& Label(SceneObject& parent, std::string name, glm::vec2 size, glm::vec2 at, int fontSize) {
-  TextBase& text = UIExtension::CreateTextBase(parent, std::move(name), size);
-  text.SetFontSize(fontSize);
-  text.Owner().GetComponent<RectTransform>()->SetAnchoredPosition(at);
-  return text;
-}
-
-Image& Picture(SceneObject& parent, std::string name, std::string sprite, glm::vec2 size, glm::vec2 at) {
-  Image& image = UIControls::CreateImage(parent, std::move(name), std::move(sprite), size);
-  image.SetRaycastTarget(false);
-  image.Owner().GetComponent<RectTransform>()->SetAnchoredPosition(at);
-  return image;
-}
-
-void SetTitle(BtnCommon* button, const std::string& text) {
-  if (button && button->TextTitle) button->TextTitle->SetText(text);
-}
-
-void SetActive(SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 int TypeParam(GiftType gift) {
   switch (gift) {
     case GiftType::Coin: return 1;
@@ -117,38 +95,37 @@ void PanelPopGift::BuildTemplate(SceneObject& root) {
   SceneObject& body = pop.Owner();
   SceneObject& head = UIControls::CreateNode(body, "HeadHolder", {860.0f, 140.0f});
   head.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 760.0f});
-  Label(head, "TextRewardTitle", {820.0f, 120.0f}, {0.0f, 0.0f}, 64);
-  Picture(body, "ImgRedLeft", "img_ribbon", {470.0f, 170.0f}, {-235.0f, 600.0f});
-  Image& right = Picture(body, "ImgRedRight", "img_ribbon", {470.0f, 170.0f}, {235.0f, 600.0f});
+  UIExtension::CreateLabel(head, "TextRewardTitle", {820.0f, 120.0f}, {0.0f, 0.0f}, 64);
+  UIExtension::CreatePicture(body, "ImgRedLeft", "img_ribbon", {470.0f, 170.0f}, {-235.0f, 600.0f});
+  Image& right = UIExtension::CreatePicture(body, "ImgRedRight", "img_ribbon", {470.0f, 170.0f}, {235.0f, 600.0f});
   right.SetType(Image::Type::Filled);
   right.SetFillMethod(Image::FillMethod::Horizontal);
-  Label(body, "TextBaseTitle", {800.0f, 120.0f}, {0.0f, 600.0f}, 64);
-  Picture(body, "ImgGiftBox", std::string(kBoxSprite), {300.0f, 300.0f}, {0.0f, 0.0f});
+  UIExtension::CreateLabel(body, "TextBaseTitle", {800.0f, 120.0f}, {0.0f, 600.0f}, 64);
+  UIExtension::CreatePicture(body, "ImgGiftBox", std::string(kBoxSprite), {300.0f, 300.0f}, {0.0f, 0.0f});
 
   SceneObject& content = UIControls::CreateNode(body, "ContentHolder", {600.0f, 600.0f});
   content.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 150.0f});
   content.AddComponent<CanvasGroup>();
-  Picture(content, "GiftBoxSke", std::string(kBoxSprite), {500.0f, 500.0f}, {0.0f, 0.0f});
-  Image& rocket = Picture(content, "ImgRocket", "icon_rocket", {300.0f, 300.0f}, {0.0f, 0.0f});
-  Label(rocket.Owner(), "TextRocket", {300.0f, 90.0f}, {0.0f, -190.0f}, 56);
-  Image& coin = Picture(content, "ImgCoin", "icon_coin", {300.0f, 300.0f}, {0.0f, 0.0f});
-  Label(coin.Owner(), "TextCoin", {300.0f, 90.0f}, {0.0f, -190.0f}, 56);
+  UIExtension::CreatePicture(content, "GiftBoxSke", std::string(kBoxSprite), {500.0f, 500.0f}, {0.0f, 0.0f});
+  Image& rocket = UIExtension::CreatePicture(content, "ImgRocket", "icon_rocket", {300.0f, 300.0f}, {0.0f, 0.0f});
+  UIExtension::CreateLabel(rocket.Owner(), "TextRocket", {300.0f, 90.0f}, {0.0f, -190.0f}, 56);
+  Image& coin = UIExtension::CreatePicture(content, "ImgCoin", "icon_coin", {300.0f, 300.0f}, {0.0f, 0.0f});
+  UIExtension::CreateLabel(coin.Owner(), "TextCoin", {300.0f, 90.0f}, {0.0f, -190.0f}, 56);
   SceneObject& skin = UIControls::CreateNode(content, "SkinContent", {500.0f, 500.0f});
-  Picture(skin, "ImgSkinPreview", "", {400.0f, 400.0f}, {0.0f, 0.0f});
-  Picture(skin, "imgSkinBg", "img_skin_bg", {500.0f, 500.0f}, {0.0f, 0.0f});
-  Picture(content, "ImgSkin", "", {400.0f, 400.0f}, {0.0f, 0.0f});
-  Label(content, "ContentTitle", {700.0f, 90.0f}, {0.0f, 280.0f}, 52);
-
+  UIExtension::CreatePicture(skin, "ImgSkinPreview", "", {400.0f, 400.0f}, {0.0f, 0.0f});
+  UIExtension::CreatePicture(skin, "imgSkinBg", "img_skin_bg", {500.0f, 500.0f}, {0.0f, 0.0f});
+  UIExtension::CreatePicture(content, "ImgSkin", "", {400.0f, 400.0f}, {0.0f, 0.0f});
+  UIExtension::CreateLabel(content, "ContentTitle", {700.0f, 90.0f}, {0.0f, 280.0f}, 52);
   BtnCommon& reward = BtnCommon::Build(body, "BtnReward", {620.0f, 150.0f}, BtnCommon::Color::Green, BtnCommon::Type::Both);
   reward.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -330.0f});
   SceneObject& group = UIControls::CreateNode(body, "ContinueGroup", {420.0f, 100.0f});
   group.AddComponent<CanvasGroup>();
   group.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -500.0f});
   Button& next = UIControls::CreateButton(group, "TextContinue", "", {420.0f, 100.0f});
-  Label(next.Owner(), "Label", {400.0f, 90.0f}, {0.0f, 0.0f}, 48);
+  UIExtension::CreateLabel(next.Owner(), "Label", {400.0f, 90.0f}, {0.0f, 0.0f}, 48);
   BtnCommon& tryNow = BtnCommon::Build(body, "BtnTryNow", {520.0f, 140.0f});
   tryNow.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -330.0f});
-  Picture(root, "UIRocket", "icon_rocket", {160.0f, 160.0f}, {0.0f, 0.0f});
+  UIExtension::CreatePicture(root, "UIRocket", "icon_rocket", {160.0f, 160.0f}, {0.0f, 0.0f});
 }
 
 PanelPopGiftData& PanelPopGift::mData() {
@@ -226,7 +203,7 @@ void PanelPopGift::OnOpen(const std::shared_ptr<UIPanelData>& data) {
   }
   UIExtension::SetActive(ImgGiftBox, false);
   UIExtension::SetActive(UIRocket, false);
-  SetActive(HeadHolder, d.panelType == PanelOrigin::FirstWin);
+  UIExtension::SetActive(HeadHolder, d.panelType == PanelOrigin::FirstWin);
   if (d.panelType == PanelOrigin::Gift) Engine::Get().Events().Send(GameGiftStopTime{false});
   if (d.panelType == PanelOrigin::FirstWin) AnalyticService::Instance().LogEvent(GAnalyticKey::Ad_daily_first_win_show);
   LogFirstWin("daily_first_win_show");
@@ -239,28 +216,30 @@ void PanelPopGift::OnLanguageChange() {
   const PanelPopGiftData& d = mData();
   const bool firstWin = d.panelType == PanelOrigin::FirstWin;
   UIExtension::LocalizationText(TextContinue, GLanguageKey::common_claim);
-  SetTitle(BtnReward, texts.GetText(GLanguageKey::common_claim) + " + 3");
-  SetTitle(BtnTryNow, texts.GetText(GLanguageKey::common_try));
+  UIExtension::SetButtonTitle(BtnReward, texts.GetText(GLanguageKey::common_claim) + " + 3");
+  UIExtension::SetButtonTitle(BtnTryNow, texts.GetText(GLanguageKey::common_try));
   UIExtension::LocalizationText(ContentTitle, GLanguageKey::common_new_theme);
   switch (d.giftType) {
     case GiftType::Skin:
-      SetTitle(BtnReward, texts.GetText(GLanguageKey::common_claim));
+      UIExtension::SetButtonTitle(BtnReward, texts.GetText(GLanguageKey::common_claim));
       UIExtension::LocalizationText(TextContinue, GLanguageKey::common_not_now);
       if (ImgSkin) ImgSkin->SetSprite(ThemeManager::Instance().GetSkinPreSpriteByTypeId(d.skinType, d.SkinId));
       break;
     case GiftType::Coin:
       if (TextCoin) TextCoin->SetText("+ " + std::to_string(ContinueAmount(PanelOrigin::Gift, GiftType::Coin)));
-      SetTitle(BtnReward, texts.GetText(GLanguageKey::common_coins) + " +" + std::to_string(VideoAmount(d.panelType, d.giftType)));
+      UIExtension::SetButtonTitle(BtnReward, texts.GetText(GLanguageKey::common_coins) + " +" +
+                                                 std::to_string(VideoAmount(d.panelType, d.giftType)));
       break;
     case GiftType::Bomb:
-      SetTitle(BtnReward, texts.GetText(GLanguageKey::common_bombs) + " +" + std::to_string(VideoAmount(d.panelType, d.giftType)));
+      UIExtension::SetButtonTitle(BtnReward, texts.GetText(GLanguageKey::common_bombs) + " +" +
+                                                 std::to_string(VideoAmount(d.panelType, d.giftType)));
       if (TextRocket) TextRocket->SetText("+ " + std::to_string(ContinueAmount(d.panelType, d.giftType)));
       break;
     default: break;
   }
   if (firstWin) {
     UIExtension::LocalizationText(TextRewardTitle, GLanguageKey::common_first_win);
-    SetTitle(BtnReward, texts.GetText(GLanguageKey::common_claim));
+    UIExtension::SetButtonTitle(BtnReward, texts.GetText(GLanguageKey::common_claim));
     UIExtension::LocalizationText(TextContinue, GLanguageKey::common_close);
   }
 }
@@ -312,13 +291,13 @@ void PanelPopGift::PlayOpenAnimation() {
   if (ImgGiftBox && home) ImgGiftBox->Owner().SetPosition(home->Owner().Position());
   UIExtension::SetActive(ImgRedLeft, false);
   UIExtension::SetActive(ImgRocket, false);
-  SetActive(SkinContent, false);
+  UIExtension::SetActive(SkinContent, false);
   UIExtension::SetActive(ImgCoin, false);
   UIExtension::SetActive(ImgSkin, false);
   UIExtension::SetActive(ContentTitle, false);
   UIExtension::SetActive(GiftBoxSke, true);
-  SetActive(fireworkleft, true);
-  SetActive(fireworkright, true);
+  UIExtension::SetActive(fireworkleft, true);
+  UIExtension::SetActive(fireworkright, true);
   CanvasGroup* reward = BtnReward ? &BtnReward->Owner().GetOrAddComponent<CanvasGroup>() : nullptr;
   const ObjectId self = Id();
   auto fadeInButtons = [self](float after) {
@@ -387,7 +366,7 @@ void PanelPopGift::Reveal() {
       case GiftType::Coin: shown = panel->ImgCoin; break;
       case GiftType::Skin:
         shown = panel->ImgSkin;
-        SetActive(panel->SkinContent, true);
+        UIExtension::SetActive(panel->SkinContent, true);
         UIExtension::SetActive(panel->ContentTitle, true);
         break;
       default: break;
@@ -501,7 +480,7 @@ void PanelPopGift::RewardAnim(bool rewarded) {
       closeAfter(0.2f);
       break;
     case GiftType::Skin:
-      SetActive(SkinContent, true);
+      UIExtension::SetActive(SkinContent, true);
       UIExtension::SetActive(ImgSkin, true);
       if (firstWin) {
         if (BtnTryNow) BtnTryNow->Owner().SetActive(true);

@@ -22,21 +22,17 @@ namespace {
 constexpr glm::vec2 kDialogSize{900.0f, 900.0f};
 constexpr const char* kBody = "PanelBase/ImgBaseUI/ImgPopBg/";
 
-template <typename T>
-T& Place(T& c, glm::vec2 at) {
-  c.Owner().template GetComponent<RectTransform>()->SetAnchoredPosition(at);
-  return c;
-}
-
 }  // namespace
 
 void PanelPopNotification::BuildTemplate(SceneObject& root) {
   orbix::PanelBase& base = PanelBase::Build(root);
   SceneObject& body = PanelPopBase::Build(base, kDialogSize).Owner();
-  Place(UIExtension::CreateTextBase(body, "TextContent", {760.0f, 260.0f}), {0.0f, 140.0f});
-  TextBase& coin = Place(UIExtension::CreateTextBase(body, "TextCoin", {400.0f, 100.0f}), {0.0f, -60.0f});
+  UIExtension::SetAnchoredPosition(UIExtension::CreateTextBase(body, "TextContent", {760.0f, 260.0f}), {0.0f, 140.0f});
+  TextBase& coin =
+      UIExtension::SetAnchoredPosition(UIExtension::CreateTextBase(body, "TextCoin", {400.0f, 100.0f}), {0.0f, -60.0f});
   coin.SetFontSize(64);
-  Place(BtnCommon::Build(body, "BtnNotification", {560.0f, 140.0f}, BtnCommon::Color::Green), {0.0f, -280.0f});
+  UIExtension::SetAnchoredPosition(BtnCommon::Build(body, "BtnNotification", {560.0f, 140.0f}, BtnCommon::Color::Green),
+                                   {0.0f, -280.0f});
 }
 
 void PanelPopNotification::OnInit(const std::shared_ptr<UIPanelData>&) {

@@ -31,24 +31,19 @@ constexpr std::string_view kClick = "click";
 constexpr std::string_view kCloseSound = "window_out";
 constexpr const char* kBody = "PanelBase/ImgBaseUI/ImgPopBg/";
 
-template <typename T>
-T& Place(T& c, glm::vec2 at) {
-  c.Owner().template GetComponent<RectTransform>()->SetAnchoredPosition(at);
-  return c;
-}
-
 }  // namespace
 
 void PanelPopRate::BuildTemplate(SceneObject& root) {
   orbix::PanelBase& base = PanelBase::Build(root);
   SceneObject& body = PanelPopBase::Build(base, kDialogSize).Owner();
-  Place(UIExtension::CreateTextBase(body, "TextTitle", {760.0f, 90.0f}), {0.0f, 230.0f});
-  Place(UIExtension::CreateTextBase(body, "TxtContent", {760.0f, 160.0f}), {0.0f, 110.0f});
+  UIExtension::SetAnchoredPosition(UIExtension::CreateTextBase(body, "TextTitle", {760.0f, 90.0f}), {0.0f, 230.0f});
+  UIExtension::SetAnchoredPosition(UIExtension::CreateTextBase(body, "TxtContent", {760.0f, 160.0f}), {0.0f, 110.0f});
   SceneObject& stars = UIControls::CreateNode(body, "LayoutStar", {5 * kStarSize.x + 4 * 20.0f, kStarSize.y});
   stars.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -60.0f});
   stars.AddComponent<HorizontalLayoutGroup>().SetSpacing(20.0f);
   for (int i = 0; i < 5; ++i) BtnStar::Build(stars, "BtnStar" + std::to_string(i), kStarSize);
-  Place(BtnCommon::Build(body, "BtnSubmit", {520.0f, 140.0f}, BtnCommon::Color::Green), {0.0f, -290.0f});
+  UIExtension::SetAnchoredPosition(BtnCommon::Build(body, "BtnSubmit", {520.0f, 140.0f}, BtnCommon::Color::Green),
+                                   {0.0f, -290.0f});
 }
 
 void PanelPopRate::OnInit(const std::shared_ptr<UIPanelData>&) {

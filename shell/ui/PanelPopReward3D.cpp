@@ -48,28 +48,6 @@ namespace {
 constexpr std::string_view kBody = "PanelBase/ImgBaseUI/ImgPopBg";
 constexpr glm::vec2 kDialogSize{960.0f, 1400.0f};
 
-TextBase& Label(SceneObject& parent, std::string name, glm::vec2 size, glm::vec2 at, int fontSize) {
-  TextBase& text = UIExtension::CreateTextBase(parent, std::move(name), size);
-  text.SetFontSize(fontSize);
-  text.Owner().GetComponent<RectTransform>()->SetAnchoredPosition(at);
-  return text;
-}
-
-Image& Picture(SceneObject& parent, std::string name, std::string sprite, glm::vec2 size, glm::vec2 at) {
-  Image& image = UIControls::CreateImage(parent, std::move(name), std::move(sprite), size);
-  image.SetRaycastTarget(false);
-  image.Owner().GetComponent<RectTransform>()->SetAnchoredPosition(at);
-  return image;
-}
-
-void SetTitle(BtnCommon* button, const std::string& text) {
-  if (button && button->TextTitle) button->TextTitle->SetText(text);
-}
-
-void SetActive(SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 void LogAnalytic(const void*, std::string_view name) {
   AnalyticService::Instance().LogEvent(name);
 }
@@ -109,23 +87,22 @@ void PanelPopReward3D::BuildTemplate(SceneObject& root) {
   // The block shows in 3D over the upper half; the dialog only frames it.
   SceneObject& content = UIControls::CreateNode(body, "ContentHolder", {860.0f, 700.0f});
   content.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 200.0f});
-  Label(content, "TextItemCount", {400.0f, 100.0f}, {0.0f, -300.0f}, 64);
+  UIExtension::CreateLabel(content, "TextItemCount", {400.0f, 100.0f}, {0.0f, -300.0f}, 64);
   SceneObject& skin = UIControls::CreateNode(content, "SkinContent", {500.0f, 500.0f});
-  Picture(skin, "ImgSkinPreview", "", {400.0f, 400.0f}, {0.0f, 0.0f});
-  Picture(skin, "imgSkinBg", "img_skin_bg", {500.0f, 500.0f}, {0.0f, 0.0f});
-  Picture(content, "ImgSkin", "", {400.0f, 400.0f}, {0.0f, 0.0f});
-
+  UIExtension::CreatePicture(skin, "ImgSkinPreview", "", {400.0f, 400.0f}, {0.0f, 0.0f});
+  UIExtension::CreatePicture(skin, "imgSkinBg", "img_skin_bg", {500.0f, 500.0f}, {0.0f, 0.0f});
+  UIExtension::CreatePicture(content, "ImgSkin", "", {400.0f, 400.0f}, {0.0f, 0.0f});
   BtnCommon& reward = BtnCommon::Build(body, "BtnReward", {620.0f, 150.0f}, BtnCommon::Color::Green, BtnCommon::Type::Both);
   reward.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -330.0f});
   SceneObject& group = UIControls::CreateNode(body, "ContinueGroup", {420.0f, 100.0f});
   group.AddComponent<CanvasGroup>();
   group.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -500.0f});
   Button& next = UIControls::CreateButton(group, "ContinueBtnText", "", {420.0f, 100.0f});
-  Label(next.Owner(), "TextContinue", {400.0f, 90.0f}, {0.0f, 0.0f}, 48);
+  UIExtension::CreateLabel(next.Owner(), "TextContinue", {400.0f, 90.0f}, {0.0f, 0.0f}, 48);
   BtnCommon& tryNow = BtnCommon::Build(body, "BtnTryNow", {520.0f, 140.0f});
   tryNow.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -330.0f});
 
-  Picture(root, "ImgRocketBg", "icon_rocket_bg", {200.0f, 200.0f}, {0.0f, 0.0f});
+  UIExtension::CreatePicture(root, "ImgRocketBg", "icon_rocket_bg", {200.0f, 200.0f}, {0.0f, 0.0f});
 }
 
 SceneObject* PanelPopReward3D::GiftBoxAnchor() {
@@ -207,25 +184,27 @@ void PanelPopReward3D::OnOpen(const std::shared_ptr<UIPanelData>& data) {
 
 void PanelPopReward3D::OnLanguageChange() {
   const LanguageService& texts = LanguageService::Instance();
-  if (BtnTryNow) SetTitle(BtnTryNow, texts.GetText(GLanguageKey::common_try));
+  if (BtnTryNow) UIExtension::SetButtonTitle(BtnTryNow, texts.GetText(GLanguageKey::common_try));
   switch (mData().giftType) {
     case GiftType::Skin:
-      SetTitle(BtnReward, texts.GetText(GLanguageKey::common_claim));
+      UIExtension::SetButtonTitle(BtnReward, texts.GetText(GLanguageKey::common_claim));
       UIExtension::LocalizationText(ContinueText, GLanguageKey::common_not_now);
       if (ImgSkin) ImgSkin->SetSprite(ThemeManager::Instance().GetSkinPreSpriteByTypeId(mData().skinType, mData().SkinId));
       break;
     case GiftType::Coin:
       if (IsGiftBox()) {
-        SetTitle(BtnReward, texts.GetText(GLanguageKey::common_claim));
+        UIExtension::SetButtonTitle(BtnReward, texts.GetText(GLanguageKey::common_claim));
         UIExtension::LocalizationText(ContinueText, GLanguageKey::common_not_now);
       } else {
-        SetTitle(BtnReward, texts.GetText(GLanguageKey::common_coins) + " +" + std::to_string(itemRewardValue));
+        UIExtension::SetButtonTitle(BtnReward,
+                                    texts.GetText(GLanguageKey::common_coins) + " +" + std::to_string(itemRewardValue));
         UIExtension::LocalizationText(ContinueText, GLanguageKey::common_claim);
       }
       if (TextItemCount) TextItemCount->SetText(" +" + std::to_string(itemDefaultValue));
       break;
     case GiftType::Bomb:
-      SetTitle(BtnReward, texts.GetText(GLanguageKey::common_bombs) + " +" + std::to_string(itemRewardValue));
+      UIExtension::SetButtonTitle(BtnReward,
+                                  texts.GetText(GLanguageKey::common_bombs) + " +" + std::to_string(itemRewardValue));
       UIExtension::LocalizationText(ContinueText, GLanguageKey::common_claim);
       if (TextItemCount) TextItemCount->SetText(" +" + std::to_string(itemDefaultValue));
       break;
@@ -253,7 +232,7 @@ void PanelPopReward3D::PlayEntry() {
     DOFade(tweens, *backdrop, 0.7f, 1.5f).SetEase(Ease::Linear);
   }
   UIExtension::SetActive(ImgRocketBg, false);
-  SetActive(SkinContent, false);
+  UIExtension::SetActive(SkinContent, false);
   UIExtension::SetActive(TextItemCount, false);
   UIExtension::SetActive(ContinueGroup, false);
   if (BtnTryNow) BtnTryNow->Owner().SetActive(false);
@@ -293,8 +272,8 @@ void PanelPopReward3D::PlayEntry() {
     SceneObject* rocket = home ? home->GetRocketHolderTransform() : nullptr;
     if (panel->ImgRocketBg && rocket) panel->ImgRocketBg->Owner().SetPosition(rocket->Position());
     UISound::PlaySound("award");
-    SetActive(panel->FireWorkLeft, true);
-    SetActive(panel->FireWorkRight, true);
+    UIExtension::SetActive(panel->FireWorkLeft, true);
+    UIExtension::SetActive(panel->FireWorkRight, true);
   });
 }
 
@@ -356,8 +335,8 @@ void PanelPopReward3D::OnRewardCallback(bool rewarded) {
   if (!rewarded || _answered || !IsOpen()) return;
   _answered = true;
   if (mData().giftType == GiftType::Skin) {
-    SetActive(FireWorkLeft, true);
-    SetActive(FireWorkRight, true);
+    UIExtension::SetActive(FireWorkLeft, true);
+    UIExtension::SetActive(FireWorkRight, true);
   }
   if (GameEntity* block = _blockRecycled ? nullptr : mData().Cube) Engine::Get().Tweens().KillTarget(block->Owner().Id());
   if (BtnReward) BtnReward->Owner().SetActive(false);
@@ -387,7 +366,7 @@ void PanelPopReward3D::OnRewardCallback(bool rewarded) {
         auto* panel = panelOf();
         if (!panel) return;
         panel->RecycleBlock();
-        SetActive(panel->SkinContent, true);
+        UIExtension::SetActive(panel->SkinContent, true);
         if (panel->BtnTryNow) panel->BtnTryNow->Owner().SetActive(true);
       });
       break;

@@ -34,21 +34,14 @@ constexpr glm::vec2 kCellSize{780.0f, 130.0f};
 constexpr std::string_view kClick = "click";
 constexpr const char* kBody = "PanelBase/ImgBaseUI/ImgPopBg/";
 
-void Place(Component& c, glm::vec2 at) { c.Owner().GetComponent<RectTransform>()->SetAnchoredPosition(at); }
-
-void BindClick(Button* button, const void* owner, std::function<void()> handler) {
-  if (!button) return;
-  button->onClick.UnsubscribeOwner(owner);
-  button->onClick.Subscribe(owner, std::move(handler));
-}
-
 }  // namespace
 
 void PanelPopSetting::BuildTemplate(SceneObject& root) {
   orbix::PanelBase& base = PanelBase::Build(root);
   SceneObject& body = PanelPopBase::Build(base, kDialogSize).Owner();
-  Place(UIControls::CreateButton(body, "ImgIcon", "icon_app", {180.0f, 180.0f}), {0.0f, 430.0f});
-  Place(UIExtension::CreateTextBase(body, "TextGame", {700.0f, 80.0f}), {0.0f, 300.0f});
+  UIExtension::SetAnchoredPosition(UIControls::CreateButton(body, "ImgIcon", "icon_app", {180.0f, 180.0f}),
+                                   {0.0f, 430.0f});
+  UIExtension::SetAnchoredPosition(UIExtension::CreateTextBase(body, "TextGame", {700.0f, 80.0f}), {0.0f, 300.0f});
 
   SceneObject& holder = UIControls::CreateNode(body, "ImgElementHolder", {kCellSize.x, 5 * kCellSize.y + 4 * 12.0f});
   holder.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -40.0f});
@@ -59,8 +52,9 @@ void PanelPopSetting::BuildTemplate(SceneObject& root) {
 
   TextBase& version = UIExtension::CreateTextBase(body, "TextVersion", {400.0f, 60.0f});
   version.SetFontSize(32);
-  Place(version, {0.0f, -430.0f});
-  Place(BtnCommon::Build(body, "BtnContinue", {520.0f, 140.0f}, BtnCommon::Color::Green), {0.0f, -545.0f});
+  UIExtension::SetAnchoredPosition(version, {0.0f, -430.0f});
+  UIExtension::SetAnchoredPosition(BtnCommon::Build(body, "BtnContinue", {520.0f, 140.0f}, BtnCommon::Color::Green),
+                                   {0.0f, -545.0f});
 }
 
 void PanelPopSetting::OnInit(const std::shared_ptr<UIPanelData>&) {
@@ -120,17 +114,19 @@ void PanelPopSetting::Bind() {
     };
   };
   if (CellAbout)
-    BindClick(CellAbout->Btn, this, open([](UIManager& ui) { ui.OpenPanel<PanelPopAbout>(UILevel_PopUI); }));
+    UIExtension::BindClick(CellAbout->Btn, this,
+                           open([](UIManager& ui) { ui.OpenPanel<PanelPopAbout>(UILevel_PopUI); }));
   if (CellRateUs)
-    BindClick(CellRateUs->Btn, this, open([](UIManager& ui) { ui.OpenPanel<PanelPopRate>(UILevel_PopUI); }));
+    UIExtension::BindClick(CellRateUs->Btn, this,
+                           open([](UIManager& ui) { ui.OpenPanel<PanelPopRate>(UILevel_PopUI); }));
   // The feedback row stays hidden; its panel is opened from elsewhere.
   auto close = [this] {
     UISound::PlaySound(kClick);
     CloseSelf();
   };
-  if (BtnContinue) BindClick(BtnContinue->Btn, this, close);
-  BindClick(ImgIcon, this, close);
-  if (PanelPopBase) BindClick(PanelPopBase->BtnClose, this, close);
+  if (BtnContinue) UIExtension::BindClick(BtnContinue->Btn, this, close);
+  UIExtension::BindClick(ImgIcon, this, close);
+  if (PanelPopBase) UIExtension::BindClick(PanelPopBase->BtnClose, this, close);
 }
 
 void PanelPopSetting::OnMusicSwitch(bool on) {

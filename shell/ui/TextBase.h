@@ -24,6 +24,9 @@ class TextBase : public Text {
     GreyInteractable = 10,
   };
 
+  // Labels on the white dialogs: a deep ink (white would vanish there).
+  static constexpr glm::vec4 kInkColor{0.21f, 0.26f, 0.42f, 1.0f};
+
   // Opaque RGBA of a colour name; only Black, Yellow and Red have a colour of their own,
   // every other name is white.
   static glm::vec4 TextColorType2Color(TextColor name);

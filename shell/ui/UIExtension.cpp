@@ -10,10 +10,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIControls.h"
 #include "progression/text/LanguageService.h"
+#include "shell/ui/BtnCommon.h"
 #include "shell/ui/TextBase.h"
 
 namespace orbix {
@@ -29,8 +31,55 @@ TextBase& UIExtension::CreateTextBase(SceneObject& parent, std::string name, glm
   return text;
 }
 
+TextBase& UIExtension::CreateLabel(SceneObject& parent, std::string name, glm::vec2 size, glm::vec2 at,
+                                   int fontSize) {
+  TextBase& text = CreateTextBase(parent, std::move(name), size);
+  text.SetFontSize(fontSize);
+  SetAnchoredPosition(text.Owner(), at);
+  return text;
+}
+
+Image& UIExtension::CreatePicture(SceneObject& parent, std::string name, std::string sprite, glm::vec2 size,
+                                  glm::vec2 at) {
+  Image& image = UIControls::CreateImage(parent, std::move(name), std::move(sprite), size);
+  image.SetRaycastTarget(false);
+  SetAnchoredPosition(image.Owner(), at);
+  return image;
+}
+
 void UIExtension::SetActive(const Component* element, bool active) {
   if (element) element->Owner().SetActive(active);
+}
+
+void UIExtension::SetActive(SceneObject* node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+void UIExtension::SetButtonTitle(BtnCommon* button, const std::string& text) {
+  if (button && button->TextTitle) button->TextTitle->SetText(text);
+}
+
+Button* UIExtension::BindClick(Button* button, const void* owner, std::function<void()> handler) {
+  if (!button) return nullptr;
+  button->onClick.UnsubscribeOwner(owner);
+  button->onClick.Subscribe(owner, std::move(handler));
+  return button;
+}
+
+void UIExtension::BindClick(BtnCommon* button, const void* owner, std::function<void()> handler) {
+  if (button) BindClick(button->Btn, owner, std::move(handler));
+}
+
+SceneObject& UIExtension::SetAnchoredPosition(SceneObject& node, glm::vec2 at) {
+  node.GetComponent<RectTransform>()->SetAnchoredPosition(at);
+  return node;
+}
+
+SceneObject& UIExtension::SetAnchorsAndPosition(SceneObject& node, glm::vec2 anchor, glm::vec2 at) {
+  RectTransform& rect = *node.GetComponent<RectTransform>();
+  rect.SetAnchors(anchor, anchor);
+  rect.SetAnchoredPosition(at);
+  return node;
 }
 
 CanvasGroup* UIExtension::GetCanvasGroup(const SceneObject& element) { return element.GetComponent<CanvasGroup>(); }

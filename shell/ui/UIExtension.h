@@ -17,11 +17,14 @@
 
 namespace orbix {
 
+class BtnCommon;
+class Button;
 class CanvasGroup;
 class GridLayoutGroup;
 class RectTransform;
 class ScrollRect;
 class Text;
+class Image;
 class TextBase;
 
 class UIExtension {
@@ -44,8 +47,37 @@ class UIExtension {
 
   // A TextBase node centred in `parent`; like every label it takes no pointer hits.
   static TextBase& CreateTextBase(SceneObject& parent, std::string name, glm::vec2 size = glm::vec2(400.0f, 80.0f));
+  // CreateTextBase with a font size, placed at `at` from its anchors.
+  static TextBase& CreateLabel(SceneObject& parent, std::string name, glm::vec2 size, glm::vec2 at, int fontSize);
+  // A sprite image placed at `at`; decoration only, so it takes no pointer hits.
+  static Image& CreatePicture(SceneObject& parent, std::string name, std::string sprite, glm::vec2 size,
+                              glm::vec2 at);
   // Shows or hides the node of a component; a null component does nothing.
   static void SetActive(const Component* element, bool active);
+  // Shows or hides a node; a null node does nothing.
+  static void SetActive(SceneObject* node, bool active);
+  // Puts `text` on the button's title; nothing when the button or its title is missing.
+  static void SetButtonTitle(BtnCommon* button, const std::string& text);
+
+  // Replaces the owner's click handler on a button (null: nothing) and returns the button.
+  static Button* BindClick(Button* button, const void* owner, std::function<void()> handler);
+  // BindClick on the inner button of a BtnCommon; nothing when either is missing.
+  static void BindClick(BtnCommon* button, const void* owner, std::function<void()> handler);
+
+  // Moves a node (or a component's node) to `at` from its anchors.
+  static SceneObject& SetAnchoredPosition(SceneObject& node, glm::vec2 at);
+  template <typename T>
+  static T& SetAnchoredPosition(T& element, glm::vec2 at) {
+    SetAnchoredPosition(element.Owner(), at);
+    return element;
+  }
+  // Pins both anchors of a node (or a component's node) to `anchor`, then moves it to `at`.
+  static SceneObject& SetAnchorsAndPosition(SceneObject& node, glm::vec2 anchor, glm::vec2 at);
+  template <typename T>
+  static T& SetAnchorsAndPosition(T& element, glm::vec2 anchor, glm::vec2 at) {
+    SetAnchorsAndPosition(element.Owner(), anchor, at);
+    return element;
+  }
 
   // [SECTION] Elements
   // The node's canvas group and rect transform (null when absent).

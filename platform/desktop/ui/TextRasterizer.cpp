@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/log/Log.h"
+#include "engine/ui/TextCharLayout.h"
 
 namespace orbix {
 
@@ -81,7 +82,7 @@ void TextRasterizer::Render(std::string_view text, const TextLayoutResult& layou
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     if (!argb) continue;
-    const int x0 = TextLayout::LineOffset(anchor, layout.width, line.width);
+    const int x0 = TextCharLayout::LineOffset(anchor, layout.width, line.width);
     const int y0 = static_cast<int>(i) * layout.lineAdvance;
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {

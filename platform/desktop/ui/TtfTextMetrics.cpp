@@ -1,5 +1,9 @@
 #include "platform/desktop/ui/TtfTextMetrics.h"
 
+#include <string>
+
+#include "engine/core/Utf8.h"
+
 namespace orbix {
 
 TtfTextMetrics::TtfTextMetrics(std::filesystem::path fontFile)
@@ -12,24 +16,9 @@ TtfTextMetrics::~TtfTextMetrics() {
 
 int TtfTextMetrics::Advance(char32_t c, int fontSize) {
   if (c == U'\n' || c == U'\r') return 0;
-  char utf8[4];
-  size_t n = 0;
-  if (c < 0x80) {
-    utf8[n++] = static_cast<char>(c);
-  } else if (c < 0x800) {
-    utf8[n++] = static_cast<char>(0xC0 | (c >> 6));
-    utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    utf8[n++] = static_cast<char>(0xE0 | (c >> 12));
-    utf8[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    utf8[n++] = static_cast<char>(0xF0 | (c >> 18));
-    utf8[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    utf8[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return _rasterizer->Width(std::string_view(utf8, n), fontSize);
+  std::string utf8;
+  AppendUtf8(utf8, uint32_t(c));
+  return _rasterizer->Width(utf8, fontSize);
 }
 
 }  // namespace orbix

@@ -21,6 +21,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextCharLayout.h"
 #include "engine/ui/UIManager.h"
 #include "platform/desktop/gl/GlBuffer.h"
 #include "platform/desktop/gl/GlProgram.h"
@@ -325,9 +326,7 @@ void UIRenderer::Impl::DrawText(const Text& text, const RectTransform& rt, const
   if (field && field->TextComponent() != &text) field = nullptr;
   std::string_view shown = text.GetText();
   if (field && (field->Content() == InputField::ContentType::Password || field->Content() == InputField::ContentType::Pin)) {
-    size_t points = 0;
-    for (size_t i = 0, n = 0; i < shown.size(); i += n, ++points) TextLayout::Decode(shown, i, &n);
-    masked.assign(points, '*');
+    masked.assign(static_cast<size_t>(TextCharLayout::CountCodePoints(shown)), '*');
     shown = masked;
   }
   const bool caret = field && field->IsFocused() && (frame / kCaretHalfBlink) % 2 == 0;
@@ -338,7 +337,7 @@ void UIRenderer::Impl::DrawText(const Text& text, const RectTransform& rt, const
   float lineHeight;
   if (texture && texture->size.x > 0 && texture->size.y > 0) {
     const glm::vec2 size = glm::vec2(texture->size) / textScale;
-    origin = TextLayout::BlockOrigin(text.Alignment(), rect, size);
+    origin = TextCharLayout::BlockOrigin(text.Alignment(), rect, size);
     // White text sits on bright art (sky backgrounds, ribbons): a soft halo keeps it
     // readable without every template choosing an outline. Coloured text is left alone.
     if (std::min({color.r, color.g, color.b}) > 0.8f) {
@@ -359,7 +358,7 @@ void UIRenderer::Impl::DrawText(const Text& text, const RectTransform& rt, const
   } else {
     const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * textScale)));
     lineHeight = static_cast<float>(this->text.LineHeight(px)) / textScale;
-    caretAt = TextLayout::BlockOrigin(text.Alignment(), rect, {0.0f, lineHeight});
+    caretAt = TextCharLayout::BlockOrigin(text.Alignment(), rect, {0.0f, lineHeight});
   }
   if (caret) {
     shape.clear();
@@ -405,7 +404,7 @@ const TextTexture* UIRenderer::Impl::TextureFor(const Text& t, std::string_view 
   entry.lineHeight = layout.lineHeight;
   if (!layout.lines.empty()) {
     const TextLayoutLine& last = layout.lines.back();
-    entry.caret = {TextLayout::LineOffset(t.Alignment(), layout.width, last.width) + last.width, 0};
+    entry.caret = {TextCharLayout::LineOffset(t.Alignment(), layout.width, last.width) + last.width, 0};
   }
   size_t bytes = 0;
   if (!textImage.Empty()) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/TextCharMetrics.h"
+
 namespace orbix {
 namespace {
 
@@ -13,7 +15,7 @@ class FakeMetrics : public TextMetrics {
  public:
   int Width(std::string_view s, int size) override {
     int w = 0;
-    for (size_t i = 0, n = 0; i < s.size(); i += n) w += TextLayout::Decode(s, i, &n) < 0x80 ? size / 2 : size;
+    for (size_t i = 0, n = 0; i < s.size(); i += n) w += TextCharMetrics::Decode(s, i, &n) < 0x80 ? size / 2 : size;
     return w;
   }
   int LineHeight(int size) override { return size + 2; }
@@ -114,12 +116,12 @@ TEST(TextLayoutTest, TruncateDropsLinesBelowTheRectAndSpacingSetsTheAdvance) {
 TEST(TextLayoutTest, BlocksAndLinesAlignByAnchor) {
   const UIRect rect{{100, 200}, {300, 100}};
   const glm::vec2 block{100, 40};
-  EXPECT_EQ(TextLayout::BlockOrigin(TextAnchor::UpperLeft, rect, block), glm::vec2(100, 260));
-  EXPECT_EQ(TextLayout::BlockOrigin(TextAnchor::MiddleCenter, rect, block), glm::vec2(200, 230));
-  EXPECT_EQ(TextLayout::BlockOrigin(TextAnchor::LowerRight, rect, block), glm::vec2(300, 200));
-  EXPECT_EQ(TextLayout::LineOffset(TextAnchor::UpperLeft, 100, 60), 0);
-  EXPECT_EQ(TextLayout::LineOffset(TextAnchor::MiddleCenter, 100, 60), 20);
-  EXPECT_EQ(TextLayout::LineOffset(TextAnchor::LowerRight, 100, 60), 40);
+  EXPECT_EQ(TextCharLayout::BlockOrigin(TextAnchor::UpperLeft, rect, block), glm::vec2(100, 260));
+  EXPECT_EQ(TextCharLayout::BlockOrigin(TextAnchor::MiddleCenter, rect, block), glm::vec2(200, 230));
+  EXPECT_EQ(TextCharLayout::BlockOrigin(TextAnchor::LowerRight, rect, block), glm::vec2(300, 200));
+  EXPECT_EQ(TextCharLayout::LineOffset(TextAnchor::UpperLeft, 100, 60), 0);
+  EXPECT_EQ(TextCharLayout::LineOffset(TextAnchor::MiddleCenter, 100, 60), 20);
+  EXPECT_EQ(TextCharLayout::LineOffset(TextAnchor::LowerRight, 100, 60), 40);
 }
 
 TEST(TextLayoutTest, RichTextTagsAreRemovedAndOtherAngleBracketsKept) {
@@ -134,10 +136,10 @@ TEST(TextLayoutTest, RichTextTagsAreRemovedAndOtherAngleBracketsKept) {
 
 TEST(TextLayoutTest, DecodeReadsUtf8AndSurvivesBrokenBytes) {
   size_t n = 0;
-  EXPECT_EQ(TextLayout::Decode("关", 0, &n), U'关');
+  EXPECT_EQ(TextCharMetrics::Decode("关", 0, &n), U'关');
   EXPECT_EQ(n, 3u);
   const std::string broken = "\xE5\x85";  // a cut three-byte sequence
-  EXPECT_EQ(TextLayout::Decode(broken, 0, &n), char32_t(0xFFFD));
+  EXPECT_EQ(TextCharMetrics::Decode(broken, 0, &n), char32_t(0xFFFD));
   EXPECT_EQ(n, 1u);
 }
 
