@@ -14,6 +14,8 @@
 
 #include "ads/services/AnalyticService.h"
 #include "ads/services/GAnalyticKey.h"
+#include "ads/policy/AdManager.h"
+#include "ads/policy/InterstitialType.h"
 #include "core/app/GameEvents.h"
 #include "core/app/GameManager.h"
 #include "core/board/LevelModeController.h"
@@ -28,11 +30,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UIManager.h"
 #include "progression/debug/CheatManager.h"
 #include "shell/platform/BuiltinLogGUI.h"
 #include "shell/platform/TestManager.h"
 #include "shell/platform/VantLog.h"
+#include "shell/ui/PanelPopAdLoading.h"
 #include "shell/ui/ParticleManager.h"
+#include "shell/ui/UILevel.h"
 #include "shell/ui/UISound.h"
 
 namespace orbix {
@@ -379,12 +384,24 @@ void EndlessModeController::OnCubeRemovedCallback() {
   // The dictionary, not the holder's children: it is what the walk sees, and a removed cube
   // has left both by now.
   if (_endlessCubeDict[0].count == 0) {
-    // Without a loaded interstitial the shells regrow at once.
     AnalyticService::Instance().LogEvent(GAnalyticKey::endless_clear);
     // A cleared shell is a small celebration: fireworks from the block's centre.
     ParticleManager::Instance().PlayParticle(ParticleManager::kFireworks, true, 1.0f, 0);
     UISound::PlaySound("award");
-    EraseOutLayer();
+    // With an interstitial ready the shells regrow once its waiting panel closes; else at once.
+    PanelPopAdLoading* loading = nullptr;
+    if (AdManager::Instance().InterstitialLoaded())
+      loading = Engine::Get().UI().OpenPanel<PanelPopAdLoading>(UILevel_Common);
+    if (loading) {
+      std::weak_ptr<bool> alive = _alive;
+      loading->OnClosedAction = [this, alive] {
+        if (!alive.expired()) EraseOutLayer();
+      };
+      AdManager::Instance().ShowInterstitial(InterstitialType::Endless, false);
+      loading->CloseAdLoading(0.5f);
+    } else {
+      EraseOutLayer();
+    }
   }
   Engine::Get().Events().Send(GameCubeAwayEvent{});
 }

@@ -9,6 +9,8 @@
 #include "ads/policy/AdManager.h"
 #include "ads/sdk/FakeAdPlugin.h"
 #include "app/DriverHarness.h"
+#include "app/GameProbe.h"
+#include "core/board/EndlessModeController.h"
 
 namespace orbix {
 namespace {
@@ -124,6 +126,32 @@ TEST_F(DriverAdsTest, ReturningFromTheBackgroundShowsTheAppOpenAd) {
   h.Ok({{"cmd", "step"}, {"seconds", 0.1}});
   EXPECT_FALSE(AdManager::Instance().AddShow());
   EXPECT_EQ(h.Ok({{"cmd", "bridgeCalls"}, {"method", "showAdIfAvailable"}})["calls"].size(), 1u);
+}
+
+}  // namespace
+}  // namespace orbix
+
+namespace orbix {
+namespace {
+
+TEST(DriverAdsEndlessTest, AClearedShellWaitsForTheEndlessInterstitialBeforeRegrowing) {
+  testing::DriverHarness h;
+  std::ofstream(h.DataDir() / "settings.local.json") << testing::FakeAdPlugin::Units().dump();
+  h.Ok({{"cmd", "setStatus"}, {"key", "LastGameMode"}, {"value", "Endless"}});
+  h.Ok({{"cmd", "launch"}});
+  h.Ok({{"cmd", "ads"}, {"autoClose", false}, {"adSeconds", 2}, {"latency", 0.1}});
+  h.Ok({{"cmd", "step"}, {"seconds", 4.0}});
+  ASSERT_NE(GameProbe::Endless(), nullptr);
+  ASSERT_TRUE(AdManager::Instance().InterstitialLoaded());
+  const int layers = EndlessModeController::ElLayers;
+
+  GameProbe::Endless()->CheatEraseOutestLayer();
+  h.Ok({{"cmd", "step"}, {"seconds", 0.2}});
+  EXPECT_EQ(h.Ok({{"cmd", "ads"}})["showing"], "interstitial");
+  EXPECT_EQ(EndlessModeController::ElLayers, layers) << "the shells wait for the waiting panel";
+
+  h.Ok({{"cmd", "step"}, {"seconds", 1.0}});
+  EXPECT_EQ(EndlessModeController::ElLayers, layers + 1) << "regrown once the waiting panel closed";
 }
 
 }  // namespace
