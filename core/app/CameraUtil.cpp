@@ -201,4 +201,13 @@ std::string CameraUtil::GetLastScreenShoot(std::string_view fileName) const {
   return std::filesystem::is_regular_file(path, error) ? "file:" + path : std::string();
 }
 
+SceneObject* CameraUtil::GiftBoxAnchor() const {
+  SceneObject* camera = MainCamre();
+  if (!camera) return nullptr;
+  if (SceneObject* anchor = camera->Find("GiftBoxTransformPos")) return anchor;
+  SceneObject& anchor = Engine::Get().GetScene().CreateObject("GiftBoxTransformPos", camera);
+  anchor.SetLocalPosition(kGiftBoxAnchorLocal);
+  return &anchor;
+}
+
 }  // namespace orbix

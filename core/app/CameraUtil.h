@@ -75,6 +75,10 @@ class CameraUtil : public MonoSingleton<CameraUtil> {
   SceneObject* CaptureCamera() const;
   // The UI's screen anchor where a gift block is shown.
   glm::vec3 giftBoxTransformPos{0.0f};
+  // The object under the game camera where gift blocks and skin previews are shown
+  // ("GiftBoxTransformPos", made on first use); null without a camera.
+  static constexpr glm::vec3 kGiftBoxAnchorLocal{0.0f, 0.6f, 7.0f};
+  SceneObject* GiftBoxAnchor() const;
 
   // [SECTION] Conversions
   // x, y in [0, 1] across the screen (lower-left origin) for a visible point; z the depth

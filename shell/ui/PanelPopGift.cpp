@@ -11,6 +11,7 @@
 #include "ads/services/AnalyticService.h"
 #include "ads/services/GAnalyticKey.h"
 #include "core/app/GameEvents.h"
+#include "core/entities/CubeSkinShowGroup.h"
 #include "core/model/PropsType.h"
 #include "core/ui/PanelHome.h"
 #include "engine/core/Engine.h"
@@ -250,6 +251,18 @@ void PanelPopGift::OnClose() {
   if (mData().panelType == PanelOrigin::Gift) Engine::Get().Events().Send(GameGiftStopTime{true});
   if (BtnReward) BtnReward->RemoveRewardedVideoListener();
   _boxTween.Kill();
+  if (_cubePreview) _cubePreview->Recycle();
+  _cubePreview = nullptr;
+}
+
+void PanelPopGift::ShowCubePreview() {
+  const PanelPopGiftData& d = mData();
+  if (d.giftType != GiftType::Skin || d.skinType != SkinType::Cube || d.SkinId < 0) return;
+  if (!_cubePreview) _cubePreview = CubeSkinShowGroup::Create();
+  if (!_cubePreview) return;  // the preview sprite stays the only picture
+  _cubePreview->Init(d.SkinId);
+  _cubePreview->Owner().SetActive(true);
+  _cubePreview->SelfRotation(true);
 }
 
 void PanelPopGift::OnDestroy() {
@@ -368,6 +381,7 @@ void PanelPopGift::Reveal() {
         shown = panel->ImgSkin;
         UIExtension::SetActive(panel->SkinContent, true);
         UIExtension::SetActive(panel->ContentTitle, true);
+        panel->ShowCubePreview();
         break;
       default: break;
     }
@@ -482,6 +496,7 @@ void PanelPopGift::RewardAnim(bool rewarded) {
     case GiftType::Skin:
       UIExtension::SetActive(SkinContent, true);
       UIExtension::SetActive(ImgSkin, true);
+      ShowCubePreview();
       if (firstWin) {
         if (BtnTryNow) BtnTryNow->Owner().SetActive(true);
       } else {

@@ -44,6 +44,7 @@ namespace orbix {
 class BtnCommon;
 class Button;
 class CanvasGroup;
+class CubeSkinShowGroup;
 class Image;
 class PanelPopBase;
 class SceneObject;
@@ -86,6 +87,9 @@ class PanelPopGift : public UIPanel {
   void OnContinueClick();
   void OnRewardCallback(bool rewarded);
   void OnTryNowClick();
+  // A cube skin gift also turns as a 3D cube over the dialog (pooled, recycled on close).
+  void ShowCubePreview();
+  CubeSkinShowGroup* CubePreview() const { return _cubePreview; }
 
   int _itemMulti = 1;
 
@@ -137,6 +141,7 @@ class PanelPopGift : public UIPanel {
   std::shared_ptr<PanelPopGiftData> mPrivateData;
   std::string _boxClip;
   TweenHandle _boxTween;
+  CubeSkinShowGroup* _cubePreview = nullptr;
   bool _answered = false;
 };
 

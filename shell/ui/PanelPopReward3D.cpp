@@ -9,6 +9,7 @@
 #include "ads/policy/AdManager.h"
 #include "ads/policy/InterstitialType.h"
 #include "ads/services/AnalyticService.h"
+#include "core/app/CameraUtil.h"
 #include "core/app/GameManager.h"
 #include "core/entities/Extentions.h"
 #include "core/entities/GameEntity.h"
@@ -107,12 +108,7 @@ void PanelPopReward3D::BuildTemplate(SceneObject& root) {
 
 SceneObject* PanelPopReward3D::GiftBoxAnchor() {
   if (!GameManager::Exists()) return nullptr;
-  SceneObject* camera = GameManager::Instance().MainCamera();
-  if (!camera) return nullptr;
-  if (SceneObject* anchor = camera->Find(kAnchorName)) return anchor;
-  SceneObject& anchor = Engine::Get().GetScene().CreateObject(std::string(kAnchorName), camera);
-  anchor.SetLocalPosition(kAnchorLocal);
-  return &anchor;
+  return CameraUtil::Instance().GiftBoxAnchor();
 }
 
 PanelPopReward3DData& PanelPopReward3D::mData() {
