@@ -48,7 +48,7 @@ namespace {
 constexpr std::string_view kClick = "click";
 constexpr glm::vec2 kCellSize{300.0f, 300.0f};
 constexpr float kCellSpacing = 30.0f;
-constexpr glm::vec2 kScrollSize{990.0f, 1180.0f};
+constexpr glm::vec2 kScrollSize{990.0f, 1080.0f};
 constexpr const char* kScrollNames[] = {"ScrollCube", "ScrollBg", "ScrollTail"};
 constexpr const char* kTabNames[] = {"TabCube", "TabBg", "TabTail"};
 constexpr const char* kRoot = "PanelBase/ImgBaseUI/";
@@ -84,7 +84,7 @@ void PanelPopTheme::BuildTemplate(SceneObject& root) {
   for (const char* name : kScrollNames) {
     ScrollRect& scroll = UIControls::CreateScrollView(ui, name, kScrollSize);
     scroll.SetHorizontal(false);
-    UIExtension::SetAnchorsAndPosition(scroll, {0.5f, 0.5f}, {0.0f, 40.0f});
+    UIExtension::SetAnchorsAndPosition(scroll, {0.5f, 0.5f}, {0.0f, 90.0f});
     GridLayoutGroup& grid = scroll.Content()->Owner().AddComponent<GridLayoutGroup>();
     grid.SetCellSize(kCellSize);
     grid.SetSpacing({kCellSpacing, kCellSpacing});
@@ -95,10 +95,11 @@ void PanelPopTheme::BuildTemplate(SceneObject& root) {
   UIExtension::SetAnchorsAndPosition(UIExtension::CreateTextBase(ui, "TextTailDes", {900.0f, 200.0f}), {0.5f, 0.5f},
                                      {0.0f, 40.0f});
   UIExtension::SetAnchorsAndPosition(UIExtension::CreateTextBase(ui, "TextTotal", {900.0f, 70.0f}), {0.5f, 0.0f},
-                                     {0.0f, 300.0f});
+                                     {0.0f, 460.0f});
 
   SceneObject& bottom = UIControls::CreateImage(ui, "ImgBottom", "img_bottom_bar", {1080.0f, 220.0f}).Owner();
-  UIExtension::SetAnchorsAndPosition(bottom, {0.5f, 0.0f}, {0.0f, 130.0f});
+  // Above the banner strip the ad layer keeps at the bottom of the screen.
+  UIExtension::SetAnchorsAndPosition(bottom, {0.5f, 0.0f}, {0.0f, 300.0f});
   BtnCommon& buy = BtnCommon::Build(bottom, "BtnBuy", {440.0f, 150.0f}, BtnCommon::Color::Yellow, BtnCommon::Type::Both);
   buy.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({-250.0f, 0.0f});
   BtnCommon& video = BtnCommon::Build(bottom, "BtnVideo", {440.0f, 150.0f}, BtnCommon::Color::Green, BtnCommon::Type::Both);
@@ -158,6 +159,11 @@ void PanelPopTheme::OnOpen(const std::shared_ptr<UIPanelData>&) {
 
 void PanelPopTheme::OnLanguageChange() {
   if (Header) UIExtension::LocalizationText(Header->TextTitle, GLanguageKey::theme_title);
+  // The shop's own labels: texts of the table beyond the named key list.
+  const std::string_view tabKeys[] = {"theme_tab_cube", "theme_tab_bg", "theme_tab_tail"};
+  for (int i = 0; i < kTabCount; ++i)
+    if (Tabs[size_t(i)]) UIExtension::LocalizationText(UIExtension::FindElement<TextBase>(Tabs[size_t(i)]->Owner(), "Text"), tabKeys[i]);
+  UIExtension::LocalizationText(TextTailDes, "theme_tail_des");
   RefreshTotal();
 }
 
