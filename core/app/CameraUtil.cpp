@@ -204,8 +204,8 @@ std::string CameraUtil::GetLastScreenShoot(std::string_view fileName) const {
 SceneObject* CameraUtil::GiftBoxAnchor() const {
   SceneObject* camera = MainCamre();
   if (!camera) return nullptr;
-  if (SceneObject* anchor = camera->Find("GiftBoxTransformPos")) return anchor;
-  SceneObject& anchor = Engine::Get().GetScene().CreateObject("GiftBoxTransformPos", camera);
+  if (SceneObject* anchor = camera->Find(kGiftBoxAnchorName)) return anchor;
+  SceneObject& anchor = Engine::Get().GetScene().CreateObject(std::string(kGiftBoxAnchorName), camera);
   anchor.SetLocalPosition(kGiftBoxAnchorLocal);
   return &anchor;
 }

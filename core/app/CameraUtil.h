@@ -76,7 +76,9 @@ class CameraUtil : public MonoSingleton<CameraUtil> {
   // The UI's screen anchor where a gift block is shown.
   glm::vec3 giftBoxTransformPos{0.0f};
   // The object under the game camera where gift blocks and skin previews are shown
-  // ("GiftBoxTransformPos", made on first use); null without a camera.
+  // (made on first use); null without a camera.
+  static constexpr std::string_view kGiftBoxAnchorName = "GiftBoxTransformPos";
+  // Its place in the camera's frame (the camera looks along its +z).
   static constexpr glm::vec3 kGiftBoxAnchorLocal{0.0f, 0.6f, 7.0f};
   SceneObject* GiftBoxAnchor() const;
 

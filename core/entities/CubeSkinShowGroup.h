@@ -19,7 +19,6 @@ class CubeSkinShowGroup : public Component {
  public:
   static constexpr float kScale = 0.33f;
   static constexpr float kTurnSeconds = 5.0f;
-  static constexpr std::string_view kAnchorName = "GiftBoxTransformPos";
 
   // One from the pool, hidden; null when the pool cannot give one (logged by the pool).
   static CubeSkinShowGroup* Create();

@@ -55,9 +55,6 @@ struct PanelPopReward3DData : UIPanelData {
 class PanelPopReward3D : public UIPanel {
  public:
   static constexpr std::string_view NAME = "PanelPopReward3D";
-  static constexpr std::string_view kAnchorName = "GiftBoxTransformPos";
-  // The anchor's place in the game camera's frame (it looks along +z).
-  static constexpr glm::vec3 kAnchorLocal{0.0f, 0.6f, 7.0f};
   static constexpr glm::vec3 kRocketFlyLocal{0.0f, -1.89f, 4.76f};
 
   // Base and video amounts of a gift (0 for a skin's base, 1 for the skin itself).
