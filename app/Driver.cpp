@@ -341,6 +341,7 @@ json Driver::AdsCmd(const json& command) {
   const int seed = IntArg(command, "seed", 0, 2147483647, -1);
   if (command.contains("reward")) next.reward = BoolArg(command, "reward");
   if (command.contains("autoClose")) next.autoClose = BoolArg(command, "autoClose");
+  if (command.contains("askConsent")) next.askConsent = BoolArg(command, "askConsent");
   const bool close = command.contains("close") && BoolArg(command, "close");
 
   ads->Config() = next;

@@ -6,6 +6,7 @@
 #include "ads/services/AnalyticService.h"
 #include "ads/services/LocalAttributionClient.h"
 #include "ads/services/LocalSocialClient.h"
+#include "shell/net/NetWorkParam.h"
 #include "shell/platform/Util.h"
 #include "shell/platform/VantLog.h"
 
@@ -22,6 +23,7 @@ std::optional<double> ParseAmount(std::string_view text) {
 }  // namespace
 
 AnalyticUtil::~AnalyticUtil() {
+  NetWorkParam::SetAttributionIds({});
   AdjustGetGoogleAdIdCallback.Clear();
   AdjustAttributionChangedCallback.Clear();
 }
@@ -37,6 +39,10 @@ void AnalyticUtil::InitAdjustSDK(const std::string& appToken, bool isProduction)
   };
   _adjust->Start(config, std::move(callbacks));
   VantLog::Log(this, "Adjust", "Init Succeed");
+  // The product API's device headers carry the service's ids from now on.
+  NetWorkParam::SetAttributionIds([this] {
+    return _adjust ? NetWorkParam::AttributionIds{_adjust->Adid(), _adjust->Idfa()} : NetWorkParam::AttributionIds{};
+  });
   _adjust->GetGoogleAdId([this](const std::string& id) {
     VantLog::Log(this, "Adjust", "getGoogleAdId:{0}", id);
     AdjustGetGoogleAdIdCallback.Invoke(id);

@@ -1,7 +1,8 @@
 #pragma once
 // AttributionSdk: what the game needs of the attribution service: start with the app
 // token, events by token with callback parameters and revenue, ad revenue records, the
-// advertising id, the attribution result and the push token.
+// advertising id, the attribution result, the push token and the device ids the product
+// API sends as headers.
 //
 // AnalyticUtil is its only caller; every call and every callback happens on the main
 // thread.
@@ -53,6 +54,9 @@ class AttributionSdk {
   virtual void TrackAdRevenue(const AdRevenue& revenue) = 0;
   virtual void GetGoogleAdId(std::function<void(const std::string& id)> answer) = 0;
   virtual void SetPushToken(const std::string& token) = 0;
+  // The service's own id of this device and its advertising id; empty until it has them.
+  virtual std::string Adid() const = 0;
+  virtual std::string Idfa() const = 0;
 };
 
 }  // namespace orbix

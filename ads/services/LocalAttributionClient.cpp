@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view kAdIdKey = "gps_adid";
 constexpr std::string_view kPushTokenKey = "push_token";
+constexpr std::string_view kDeviceIdKey = "adid";
 constexpr std::string_view kDeliveredKey = "attribution_delivered";
 
 nlohmann::json TextParam(const std::string& name, const std::string& value) {
@@ -49,6 +50,7 @@ void LocalAttributionClient::Start(const Config& config, Callbacks callbacks) {
   _config = config;
   _callbacks = std::move(callbacks);
   _started = true;
+  StoredOrNewId(kDeviceIdKey);
   if (!_attribution || !_db || _db->GetValue(kDeliveredKey)) return;
   std::weak_ptr<int> alive = _alive;
   Loom::QueueOnMainThread([this, alive] {
@@ -79,16 +81,31 @@ void LocalAttributionClient::TrackAdRevenue(const AdRevenue& revenue) {
   _db->AddEvent(ServicesDatabase::kAdRevenue, revenue.source, params, revenue.amount, revenue.currency);
 }
 
-void LocalAttributionClient::GetGoogleAdId(std::function<void(const std::string& id)> answer) {
+std::string LocalAttributionClient::StoredOrNewId(std::string_view key) {
   std::string id;
-  if (_db) id = _db->GetValue(kAdIdKey).value_or("");
+  if (_db) id = _db->GetValue(key).value_or("");
   if (id.empty()) {
     std::random_device device;
     std::mt19937_64 random(device());
     id = fmt::format("{:016x}{:016x}", random(), random());
-    if (_db) _db->SetValue(kAdIdKey, id);
+    if (_db) _db->SetValue(key, id);
   }
+  return id;
+}
+
+void LocalAttributionClient::GetGoogleAdId(std::function<void(const std::string& id)> answer) {
+  std::string id = StoredOrNewId(kAdIdKey);
   if (answer) answer(id);
+}
+
+std::string LocalAttributionClient::Adid() const {
+  if (!_started) return {};
+  if (_attribution && _attribution->adid) return *_attribution->adid;
+  return _db ? _db->GetValue(kDeviceIdKey).value_or("") : std::string();
+}
+
+std::string LocalAttributionClient::Idfa() const {
+  return _db ? _db->GetValue(kAdIdKey).value_or("") : std::string();
 }
 
 void LocalAttributionClient::SetPushToken(const std::string& token) {

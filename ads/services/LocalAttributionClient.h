@@ -1,8 +1,8 @@
 #pragma once
 // LocalAttributionClient: the desktop stand-in of the attribution service. Tracked events
 // and ad revenue records go to services.db (ServicesDatabase) with their token, callback
-// parameters, revenue and currency; the advertising id is a random id kept in the same
-// database. There is no install to attribute on a desktop: an attribution result is
+// parameters, revenue and currency; the advertising id and the device id (adid) are random
+// ids kept in the same database, the adid from Start on (a configured result's adid wins). There is no install to attribute on a desktop: an attribution result is
 // delivered only when one is configured ("Services.Attribution", an object of the result's
 // fields), once per data folder, in the frame after Start (through Loom).
 // Main thread only.
@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "ads/services/AttributionSdk.h"
 
@@ -29,10 +31,14 @@ class LocalAttributionClient final : public AttributionSdk {
   void TrackAdRevenue(const AdRevenue& revenue) override;
   void GetGoogleAdId(std::function<void(const std::string& id)> answer) override;
   void SetPushToken(const std::string& token) override;
+  std::string Adid() const override;
+  std::string Idfa() const override;
 
   const Config& StartedConfig() const { return _config; }
 
  private:
+  std::string StoredOrNewId(std::string_view key);
+
   std::shared_ptr<ServicesDatabase> _db;
   std::optional<Attribution> _attribution;
   Config _config;

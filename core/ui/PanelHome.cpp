@@ -6,6 +6,8 @@
 
 #include "ads/policy/AdManager.h"
 #include "ads/policy/InterstitialType.h"
+#include "ads/services/AnalyticUtil.h"
+#include "ads/services/PanelPopGDPR.h"
 #include "core/app/GameEvents.h"
 #include "core/app/GameManager.h"
 #include "core/board/EndlessModeController.h"
@@ -213,6 +215,23 @@ void PanelHome::OnOpen(const std::shared_ptr<UIPanelData>& data) {
     mode = GameMode::Level;
   }
   manager.StartGame(mode, StatusUtil::GetNowLevelIndex(), StatusUtil::NowLevelType, GameEnterFrom::First);
+  CheckForGDPR();
+}
+
+void PanelHome::CheckForGDPR() {
+  if (StatusUtil::IsShowGdpr) {
+    if (StatusUtil::GDPRUserAnalytic) return;
+    AnalyticUtil::LogConsentAnswer(StatusUtil::GDPR);
+    StatusUtil::GDPRUserAnalytic = true;
+    return;
+  }
+  if (!AdManager::Instance().ShouldShowConsentDialog()) return;
+  if (auto* panel = Engine::Get().UI().OpenPanel<PanelPopGDPR>(UILevel_PopUI)) {
+    panel->OnClosedAction = [] {
+      StatusUtil::IsShowGdpr = true;
+      if (auto* home = Engine::Get().UI().GetPanel<PanelHome>()) home->CheckForGDPR();
+    };
+  }
 }
 
 void PanelHome::InitUI() {

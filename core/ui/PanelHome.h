@@ -21,8 +21,9 @@
 // Level mode from overall level 5 on shows the rocket button (UIRocket, initialised at
 // every level start) and the timed gift (UIGiftHolder); endless mode hides both.
 //
-// The settings, skins and cheat panels are not in this build yet: their buttons keep their
-// places and visibility rules, and a click logs what is missing instead of leaving the level.
+// Consent: each time the panel opens (and again when the consent dialog closes),
+// CheckForGDPR reports a consent answer not yet reported, or opens the consent dialog
+// when the ad layer asks for it and it was never shown.
 //
 // Template (paths below "PanelHome/PanelBase/ImgBaseUI/"; clickable nodes marked *):
 //   ImgBaseHeaderLayout/TopButtonHolder/BtnSetting *  (TextSetting)
@@ -95,6 +96,8 @@ class PanelHome : public UIPanel {
   void BtnBackClick();
   void BtnReplayClick();
   void BtnCheatClick();
+
+  void CheckForGDPR();
 
   // [SECTION] Elements
   Image* ImgStepIcon = nullptr;

@@ -107,7 +107,11 @@ NativeAnswer MediationSimulator::HandlePlugin(const NativeCall& call) {
     Later(_config.loadLatency, [this] { SendPlugin("OnSdkInitializedCallback"); });
     return std::nullopt;
   }
-  if (m == "shouldShowConsentDialog") return Bool(false);
+  if (m == "shouldShowConsentDialog") return Bool(_config.askConsent && !_consent.has_value());
+  if (m == "setHasUserConsent") {
+    _consent = Arg(call, 0) == "true";
+    return std::nullopt;
+  }
   if (m == "showConsentDialog") {
     Later(_config.loadLatency, [this] { SendPlugin("OnGdprAccept"); });
     return std::nullopt;
@@ -331,6 +335,8 @@ nlohmann::json MediationSimulator::Describe() const {
           {"adSeconds", _config.adSeconds},
           {"mediation", _config.mediationCode == 1 ? 1 : 0},
           {"autoClose", _config.autoClose},
+          {"askConsent", _config.askConsent},
+          {"consent", _consent ? nlohmann::json(*_consent) : nlohmann::json()},
           {"seed", _config.seed}};
 }
 

@@ -45,6 +45,9 @@ struct MediationSimulatorConfig {
   float adSeconds = 5.0f;
   int mediationCode = 0;  // the plugin's code: 1 Admob, anything else Max
   bool autoClose = false;
+  // The player is where the ad network must ask for consent: the dialog is wanted until the
+  // game passes an answer (setHasUserConsent).
+  bool askConsent = false;
   uint32_t seed = 1;
 };
 
@@ -104,6 +107,7 @@ class MediationSimulator {
   std::string _bannerId;  // the banner unit shown at the bottom, "" when none
   ObjectId _bannerNode;
   bool _appOpenAvailable = false;
+  std::optional<bool> _consent;  // the answer the game passed, if any
   int _handles = 0;
   std::vector<DelayHandle> _pending;
 };

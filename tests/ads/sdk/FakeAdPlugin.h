@@ -43,11 +43,13 @@ struct FakeAdPlugin {
   }
 
   int mediationCode = 0;
+  bool consentAsked = false;  // the answer to "should the consent dialog show"
   std::map<std::string, bool> ready;
 
   void Install() {
     NativeBridge::Instance().Register(std::string(RuDuzAndroid::PluginClass), [this](const NativeCall& call) -> NativeAnswer {
       if (call.method == "getPlatform") return std::to_string(mediationCode);
+      if (call.method == "shouldShowConsentDialog") return std::string(consentAsked ? "true" : "false");
       if (call.method == "isInterstitialReady" || call.method == "isRvReady")
         return std::string(ready[call.args.at(0)] ? "true" : "false");
       return std::nullopt;

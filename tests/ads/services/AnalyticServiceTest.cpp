@@ -8,6 +8,7 @@
 #include "ads/services/ServicesFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/Storage.h"
+#include "shell/net/NetWorkParam.h"
 #include "shell/platform/MobileService.h"
 #include "support/LogCapture.h"
 
@@ -186,13 +187,20 @@ TEST_F(AnalyticServiceTest, AdRevenueIsRecordedWithItsImpressionFields) {
   EXPECT_EQ(fields, (std::map<std::string, std::string>{{"network", "AppLovin"}, {"adUnit", "unit-7"}, {"placement", "end"}}));
 }
 
-TEST_F(AnalyticServiceTest, AdvertisingIdReachesTheMobileServiceAndStaysAcrossLaunches) {
+TEST_F(AnalyticServiceTest, DeviceIdsReachTheMobileServiceAndTheApiHeadersAndStayAcrossLaunches) {
+  EXPECT_EQ(NetWorkParam::Header()["h-adjust-adid"], "") << "no ids before the service starts";
   Start();
   const std::string first = MobileService::Instance().GoogleAdId;
   EXPECT_EQ(first.size(), 32u);
+  auto header = NetWorkParam::Header();
+  const std::string adid = header["h-adjust-adid"];
+  EXPECT_EQ(adid.size(), 32u);
+  EXPECT_NE(adid, first);
+  EXPECT_EQ(header["h-idfa"], first);
   Relaunch();
   Start();
   EXPECT_EQ(MobileService::Instance().GoogleAdId, first);
+  EXPECT_EQ(NetWorkParam::Header()["h-adjust-adid"], adid);
 }
 
 TEST_F(AnalyticServiceTest, EventsBeforeTheAttributionServiceStartsAreDropped) {

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "ads/policy/FakeRewardedVideo.h"
+#include "ads/sdk/FakeAdPlugin.h"
+#include "ads/services/PanelPopGDPR.h"
 #include "core/app/GameEvents.h"
 #include "core/app/GameManager.h"
 #include "core/board/IGameController.h"
@@ -23,6 +25,7 @@
 #include "shell/ui/PanelPreload.h"
 #include "shell/ui/TextBase.h"
 #include "shell/ui/UILevel.h"
+#include "support/LogCapture.h"
 #include "support/TestEngine.h"
 
 namespace orbix {
@@ -152,6 +155,49 @@ TEST(PanelHomeTest, OnTheStepTutorialLevelTheCounterWaitsForTheTutorial) {
     EXPECT_EQ(Home::CounterShown(*home), tutorialDone);
     h.env.Get().Events().Send(GameStepTutorialFinishedEvent{});
     EXPECT_TRUE(Home::CounterShown(*home));
+  }
+}
+
+TEST(PanelHomeTest, ConsentCheckAsksOnceWhenTheAdLayerWantsItAndReportsTheAnswerOnce) {
+  struct Row {
+    const char* name;
+    bool asked, shownBefore, consentBefore;
+    bool dialog;
+    const char* reported;  // the answer event, or null
+  };
+  const Row rows[] = {
+      {"the ad layer asks: the dialog, then the accepted answer", true, false, false, true, "consent_gdpr_yes"},
+      {"not asked: nothing", false, false, false, false, nullptr},
+      {"shown in an earlier run and refused", true, true, false, false, "consent_gdpr_no"},
+      {"shown in an earlier run and accepted", false, true, true, false, "consent_gdpr_yes"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Home h;
+    testing::FakeAdPlugin plugin;
+    plugin.consentAsked = row.asked;
+    plugin.Install();
+    StatusUtil::IsShowGdpr = row.shownBefore;
+    StatusUtil::GDPR = row.consentBefore;
+    testing::LogCapture log;
+    PanelHome* home = h.Open();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(h.UI().IsOpen<PanelPopGDPR>(), row.dialog) << h.UI().DescribeOpenPanels();
+    if (row.dialog) {
+      EXPECT_EQ(log.Count("LogEvent:consent_gdpr"), 0) << "no answer before the dialog closes";
+      ASSERT_TRUE(h.Click("PanelPopGDPR/PanelBase/ImgBaseUI/ImgPopBg/BtnAccept"));
+      h.env.Run(kSettle);
+      EXPECT_FALSE(h.UI().IsOpen<PanelPopGDPR>());
+      EXPECT_TRUE(StatusUtil::GDPR);
+    }
+    home->CheckForGDPR();  // a later check reports nothing more
+    EXPECT_FALSE(h.UI().IsOpen<PanelPopGDPR>());
+    EXPECT_EQ(log.Count("LogEvent:consent_gdpr"), row.reported ? 1 : 0);
+    if (row.reported) {
+      EXPECT_EQ(log.Count(std::string("LogEvent:") + row.reported), 1);
+    }
+    EXPECT_EQ(bool(StatusUtil::GDPRUserAnalytic), row.reported != nullptr);
+    EXPECT_EQ(bool(StatusUtil::IsShowGdpr), row.shownBefore || row.dialog);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/ads/MediationSimulator.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
@@ -120,6 +121,17 @@ TEST_F(MediationSimulatorTest, ShowsDisplayThenCloseAndFailuresStillClose) {
   Plugin("showInterstitial", {"i1", "Restart"});
   Run(0.1f);
   EXPECT_EQ(seen, (std::vector<std::string>{"displayFailed i1", "closed i1"}));
+}
+
+TEST_F(MediationSimulatorTest, ConsentDialogIsWantedOnlyWhereAskedAndUntilAnAnswerArrives) {
+  sim = std::make_unique<MediationSimulator>(*engine);
+  EXPECT_EQ(Plugin("shouldShowConsentDialog"), "false");
+  sim->Config().askConsent = true;
+  EXPECT_EQ(Plugin("shouldShowConsentDialog"), "true");
+  EXPECT_TRUE(sim->Describe()["consent"].is_null());
+  Plugin("setHasUserConsent", {"false"});
+  EXPECT_EQ(Plugin("shouldShowConsentDialog"), "false") << "a refusal is an answer too";
+  EXPECT_EQ(sim->Describe()["consent"], false);
 }
 
 TEST_F(MediationSimulatorTest, SwitchingMediationStartsOverOnTheOtherNetwork) {
