@@ -22,3 +22,23 @@ function(orbix_collect_sources out)
   endforeach()
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
+
+# The big third-party headers (the JSON library alone takes seconds to parse) are compiled
+# once per target instead of once per file. Only for targets with many sources: a
+# precompiled header costs about as much as one file.
+# Clang only: GCC 12 then reports its own -O2 bounds warnings from inside the standard
+# headers as if they were ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  option(ORBIX_PCH "Precompile the common third-party headers" ON)
+else()
+  option(ORBIX_PCH "Precompile the common third-party headers" OFF)
+endif()
+function(orbix_precompile target)
+  if(NOT ORBIX_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <filesystem> <functional> <map> <memory> <optional> <span> <sstream> <string>
+    <unordered_map> <variant> <vector>
+    <fmt/format.h> <glm/glm.hpp> <nlohmann/json.hpp> ${ARGN})
+endfunction()

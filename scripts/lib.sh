@@ -3,7 +3,7 @@
 ORBIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 ORBIX_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build clang libclang-rt-dev g++ pkg-config
   zlib1g-dev libssl-dev libsqlite3-dev libpcre2-dev
   nlohmann-json3-dev libfmt-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -22,8 +22,8 @@ class TtfTextMetricsTest : public ::testing::Test {
 };
 
 const char* const kTexts[] = {
-    "Tap the rocket to clear the cube nearest to you, then keep going until the whole block is gone and the "
-    "next level opens with a brand new shape to solve.",
+    ("Tap the rocket to clear the cube nearest to you, then keep going until the whole block is gone and the "
+     "next level opens with a brand new shape to solve."),
     "点击火箭可以清除离你最近的方块，然后继续点击直到整个方块消失，下一关会打开一个全新的形状等你解开。",
     "Level 12（困难）：用 3 步清空 the board, 然后 claim your reward!",
 };
