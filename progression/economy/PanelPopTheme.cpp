@@ -102,6 +102,9 @@ void PanelPopTheme::BuildTemplate(SceneObject& root) {
   UIExtension::SetAnchorsAndPosition(bottom, {0.5f, 0.0f}, {0.0f, 300.0f});
   BtnCommon& buy = BtnCommon::Build(bottom, "BtnBuy", {440.0f, 150.0f}, BtnCommon::Color::Yellow, BtnCommon::Type::Both);
   buy.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({-250.0f, 0.0f});
+  // The button's built-in icon is the video one; buying is paid in coins.
+  if (SceneObject* icon = buy.Owner().Find("ImgBtnAnimation/RTContentBg/ImgIcon"))
+    if (auto* image = icon->GetComponent<Image>()) image->SetSprite("icon_coin");
   BtnCommon& video = BtnCommon::Build(bottom, "BtnVideo", {440.0f, 150.0f}, BtnCommon::Color::Green, BtnCommon::Type::Both);
   video.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({250.0f, 0.0f});
 }

@@ -7,10 +7,12 @@
 
 #include "core/app/GameEvents.h"
 #include "engine/events/EventBus.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UIManager.h"
 #include "progression/economy/PropsItemManager.h"
 #include "progression/status/StatusUtil.h"
 #include "progression/text/TemplateFiles.h"
+#include "shell/ui/BtnCommon.h"
 #include "shell/ui/PanelPopGift.h"
 #include "shell/ui/UILevel.h"
 #include "support/TestEngine.h"
@@ -98,6 +100,9 @@ TEST_F(PanelPopThemeTest, BuyCostsExactlyThousandCoinsAndNeedsThem) {
     StatusUtil::CurCubeSkinIdx = 0;
     PropsItemManager::Instance().SetCoins(c.coins);
     PanelPopTheme& panel = Open();
+    ASSERT_TRUE(panel.BtnBuy && panel.BtnBuy->ImgIcon && panel.BtnVideo && panel.BtnVideo->ImgIcon);
+    EXPECT_EQ(panel.BtnBuy->ImgIcon->Sprite(), "icon_coin");
+    EXPECT_EQ(panel.BtnVideo->ImgIcon->Sprite(), "icon_video");
     panel.OnBuyClick();
     env.Run(0.5f);
     const std::vector<bool> list = StatusUtil::UnlockCubeList.Get();
