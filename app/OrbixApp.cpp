@@ -52,7 +52,9 @@ int OrbixApp::Run(const CommandLine& commandLine) {
 }
 
 int OrbixApp::RunWindow(const CommandLine& commandLine) {
-  const DisplayProbeResult display = DisplayProbe::Probe();
+  // Held until the window has closed: the window reuses the probe's start of SDL video.
+  const DisplayProbe::Hold hold;
+  const DisplayProbeResult& display = hold.Result();
   if (!display.available) {
     std::fprintf(stderr,
                  "orbix: cannot open a window (%s).\n"

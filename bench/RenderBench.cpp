@@ -4,9 +4,17 @@
 // so on Mesa's llvmpipe the figure is the whole software-rendered frame. Reports the draw
 // calls, instances and heap allocations per frame. Needs a display (run under
 // `xvfb-run -a`); without one the benchmarks are skipped with the reason.
+// BM_WindowFrame is the whole frame the game shows: the board, the UI and what goes over
+// it, drawn into a shown 540 x 960 window opened as the game opens it, then swapped.
+// With ORBIX_BENCH_SHOT_DIR set, each case also writes its frame there as a PNG, so a
+// change to the renderer can be compared picture against picture.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <epoxy/gl.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <memory>
@@ -17,8 +25,10 @@
 #include "core/app/GameManager.h"
 #include "core/model/LevelDataReader.h"
 #include "engine/core/Engine.h"
+#include "platform/desktop/gl/GlReadback.h"
 #include "platform/desktop/render/BoardRenderer.h"
 #include "platform/desktop/render/OffscreenTarget.h"
+#include "platform/desktop/ui/UIRenderer.h"
 #include "platform/desktop/window/DesktopWindow.h"
 #include "platform/desktop/window/DisplayProbe.h"
 
@@ -42,26 +52,53 @@ int LargestBossLevel(int& entries) {
   return best;
 }
 
-void BM_RenderBoard(benchmark::State& state) {
-  const DisplayProbeResult display = DisplayProbe::Probe();
-  if (!display.available) {
-    state.SkipWithError(("no display (run under xvfb-run -a): " + display.reason).c_str());
-    return;
+// The game on a fresh data folder, in a typical or the largest boss level, past the fly-in.
+class BenchGame {
+ public:
+  explicit BenchGame(bool boss)
+      : _dataDir(std::filesystem::temp_directory_path() / ("orbix-render-bench-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(_dataDir);
+    app = std::make_unique<HeadlessApp>(
+        HeadlessAppConfig{ORBIX_BENCH_RESOURCE_DIR, _dataDir, DateTime::FromCivil(2026, 3, 10, 12), 0});
+    app->Launch();
+    app->GetEngine().SetScreen(ScreenInfo{540, 960, 96.0f});  // the window's, as the game has it
+    app->Step(3.0);
+    level = boss ? LargestBossLevel(entries) : kTypicalNormalLevel;
+    GameManager::Instance().StartGame(GameMode::Level, level, boss ? LevelType::Boss : LevelType::Normal,
+                                      GameEnterFrom::First);
+    app->Step(4.0);
   }
+  ~BenchGame() {
+    app->Quit();
+    app.reset();
+    std::filesystem::remove_all(_dataDir);
+  }
+
+  std::unique_ptr<HeadlessApp> app;
+  int level = 0;
+  int entries = 0;
+
+ private:
+  std::filesystem::path _dataDir;
+};
+
+void Shoot(const RgbaImage& image, const std::string& name) {
+  if (const char* shots = std::getenv("ORBIX_BENCH_SHOT_DIR"); shots && *shots)
+    image.WritePng(std::filesystem::path(shots) / (name + ".png"));
+}
+
+bool SkipWithoutDisplay(benchmark::State& state) {
+  const DisplayProbeResult display = DisplayProbe::Probe();
+  if (!display.available) state.SkipWithError(("no display (run under xvfb-run -a): " + display.reason).c_str());
+  return !display.available;
+}
+
+void BM_RenderBoard(benchmark::State& state) {
+  if (SkipWithoutDisplay(state)) return;
   const bool boss = state.range(0) != 0;
   const int samples = int(state.range(1));
-  const std::filesystem::path dataDir =
-      std::filesystem::temp_directory_path() / ("orbix-render-bench-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dataDir);
-  auto app = std::make_unique<HeadlessApp>(
-      HeadlessAppConfig{ORBIX_BENCH_RESOURCE_DIR, dataDir, DateTime::FromCivil(2026, 3, 10, 12), 0});
-  app->Launch();
-  app->Step(3.0);
-  int entries = 0;
-  const int level = boss ? LargestBossLevel(entries) : kTypicalNormalLevel;
-  GameManager::Instance().StartGame(GameMode::Level, level, boss ? LevelType::Boss : LevelType::Normal,
-                                    GameEnterFrom::First);
-  app->Step(4.0);  // past the fly-in
+  BenchGame game(boss);
+  HeadlessApp* app = game.app.get();
 
   DesktopWindow window;
   DesktopWindowConfig config;
@@ -84,6 +121,7 @@ void BM_RenderBoard(benchmark::State& state) {
     target.Bind();
     renderer.Render(app->GetEngine(), size);
     OffscreenTarget::Finish();
+    Shoot(target.Read(), std::string(boss ? "boss" : "typical") + "-msaa" + std::to_string(samples));
     bench::AllocationScope allocations;
     for (auto _ : state) {
       target.Bind();
@@ -93,19 +131,61 @@ void BM_RenderBoard(benchmark::State& state) {
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
     state.counters["instances"] = renderer.Stats().instances;
     state.counters["allocs_per_frame"] = double(allocations.Count()) / double(state.iterations());
-    state.counters["level"] = level;
-    if (boss) state.counters["entries"] = entries;
+    state.counters["level"] = game.level;
+    if (boss) state.counters["entries"] = game.entries;
   }
   window.Close();
-  app->Quit();
-  app.reset();
-  std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_RenderBoard)
     ->ArgsProduct({{0, 1}, {4, 1}})
     ->ArgNames({"boss", "msaa"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_WindowFrame(benchmark::State& state) {
+  if (SkipWithoutDisplay(state)) return;
+  const bool boss = state.range(0) != 0;
+  BenchGame game(boss);
+  Engine& engine = game.app->GetEngine();
+  DesktopWindow window;
+  DesktopWindowConfig config;
+  config.vsync = false;  // the window's own multisampling choice is kept
+  if (!window.Open(config)) {
+    state.SkipWithError(("no GL window: " + window.LastError()).c_str());
+    return;
+  }
+  {
+    BoardRenderer board;
+    UIRenderer ui(engine.Res());
+    if (!board.Init(engine.Res()) || !ui.Init()) {
+      state.SkipWithError("the renderers did not start");
+      return;
+    }
+    const glm::ivec2 size = window.DrawableSize();
+    auto frame = [&] {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      board.Render(engine, size);
+      ui.Draw(engine.UI(), size);
+      board.RenderOverlay(engine, size);
+    };
+    frame();
+    glFinish();
+    if (std::getenv("ORBIX_BENCH_SHOT_DIR")) {
+      Shoot(ReadBackBufferOpaque(size), std::string("window-") + (boss ? "boss" : "typical"));
+    }
+    window.SwapBuffers();
+    for (auto _ : state) {
+      frame();
+      window.SwapBuffers();
+      glFinish();
+    }
+    state.counters["msaa"] = window.MsaaSamples();
+    state.counters["ui_draw_calls"] = double(ui.LastFrame().drawCalls);
+    state.counters["level"] = game.level;
+  }
+  window.Close();
+}
+BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(1)->ArgName("boss")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace orbix

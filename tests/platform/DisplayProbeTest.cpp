@@ -1,5 +1,6 @@
 #include "platform/desktop/window/DisplayProbe.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,6 +36,30 @@ TEST(DisplayProbeTest, OffscreenDriverIsADisplay) {
   const DisplayProbeResult result = DisplayProbe::Probe();
   EXPECT_TRUE(result.available) << result.reason;
   EXPECT_TRUE(result.reason.empty());
+}
+
+TEST(DisplayProbeTest, AHoldKeepsVideoStartedForTheWindowUntilItEnds) {
+  ScopedEnv display("DISPLAY", nullptr), driver("SDL_VIDEODRIVER", "offscreen");
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  {
+    const DisplayProbe::Hold hold;
+    ASSERT_TRUE(hold.Result().available) << hold.Result().reason;
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    // A window's own start and stop in between leave the hold's start in place.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_TRUE(DisplayProbe::Probe().available);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "a plain probe leaves nothing behind";
+}
+
+TEST(DisplayProbeTest, AHoldWithoutADisplayHoldsNothing) {
+  ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
+  const DisplayProbe::Hold hold;
+  EXPECT_FALSE(hold.Result().available);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 }  // namespace

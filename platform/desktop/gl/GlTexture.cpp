@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -48,8 +49,21 @@ bool GlTexture::Upload(int width, int height, const uint8_t* rgba, const GlTextu
   const GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  if (options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (options.mipmaps) UploadMipmaps(width, height, rgba);
   return true;
+}
+
+void GlTexture::UploadMipmaps(int width, int height, const uint8_t* rgba) {
+  // Filtered here rather than by glGenerateMipmap: on Mesa's llvmpipe that draws each
+  // level through its blitter, whose shaders are compiled on first use (about 100 ms of
+  // start-up); this costs a few milliseconds for a 256 px texture.
+  RgbaImage level(width, height);
+  std::memcpy(level.Data(), rgba, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  for (GLint index = 1; level.Width() > 1 || level.Height() > 1; ++index) {
+    level = level.HalfSize();
+    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.Data());
+  }
 }
 
 bool GlTexture::Upload(const RgbaImage& image, const GlTextureOptions& options) {

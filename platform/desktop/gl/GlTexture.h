@@ -42,6 +42,9 @@ class GlTexture {
   void Bind(int unit = 0) const;
 
  private:
+  // Levels 1.. of the bound texture from level 0's pixels.
+  static void UploadMipmaps(int width, int height, const uint8_t* rgba);
+
   unsigned _id = 0;
   int _width = 0;
   int _height = 0;

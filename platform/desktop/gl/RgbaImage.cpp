@@ -81,6 +81,31 @@ void RgbaImage::SetPixel(int x, int y, glm::u8vec4 colour) {
   std::memcpy(&_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4], &colour, 4);
 }
 
+glm::vec4 RgbaImage::Sample(glm::vec2 texel) const {
+  assert(!Empty() && "sampling an empty image");
+  const glm::vec2 p = texel - 0.5f;
+  const glm::vec2 base = glm::floor(p);
+  const glm::vec2 f = p - base;
+  const int x0 = std::clamp(static_cast<int>(base.x), 0, _width - 1), x1 = std::clamp(static_cast<int>(base.x) + 1, 0, _width - 1);
+  const int y0 = std::clamp(static_cast<int>(base.y), 0, _height - 1), y1 = std::clamp(static_cast<int>(base.y) + 1, 0, _height - 1);
+  const glm::vec4 top = glm::mix(glm::vec4(Pixel(x0, y0)), glm::vec4(Pixel(x1, y0)), f.x);
+  const glm::vec4 bottom = glm::mix(glm::vec4(Pixel(x0, y1)), glm::vec4(Pixel(x1, y1)), f.x);
+  return glm::mix(top, bottom, f.y);
+}
+
+RgbaImage RgbaImage::HalfSize() const {
+  if (Empty()) return {};
+  RgbaImage out(std::max(1, _width / 2), std::max(1, _height / 2));
+  const glm::vec2 step(static_cast<float>(_width) / static_cast<float>(out._width),
+                       static_cast<float>(_height) / static_cast<float>(out._height));
+  for (int y = 0; y < out._height; ++y)
+    for (int x = 0; x < out._width; ++x) {
+      const glm::vec4 c = Sample((glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f) * step);
+      out.SetPixel(x, y, glm::u8vec4(glm::clamp(glm::round(c), 0.0f, 255.0f)));
+    }
+  return out;
+}
+
 void RgbaImage::FlipRows() {
   const size_t stride = static_cast<size_t>(_width) * 4;
   for (int top = 0, bottom = _height - 1; top < bottom; ++top, --bottom)

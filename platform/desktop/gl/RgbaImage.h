@@ -44,6 +44,13 @@ class RgbaImage {
   // GL reads rows bottom to top; this turns such a buffer into file order and back.
   void FlipRows();
 
+  // Bilinear filtering as GL_LINEAR with clamp-to-edge does it, at a point in texel
+  // space ((0.5, 0.5) is the centre of the top-left pixel); channels 0..255. Not empty.
+  glm::vec4 Sample(glm::vec2 texel) const;
+  // The next mipmap level: half the size (rounded down, at least 1), each pixel filtered
+  // from the ones it covers, as a linear blit to that size would.
+  RgbaImage HalfSize() const;
+
  private:
   int _width = 0;
   int _height = 0;

@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "platform/desktop/render/BackgroundPlate.h"
 #include "platform/desktop/render/MeshBuilder.h"
 #include "progression/status/StatusUtil.h"
 
@@ -39,15 +40,23 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in float aFace;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iTint;
+layout(location = 9) in float iHiddenFaces;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vLocal;
 out vec2 vUv;
-out vec4 vTint;
+flat out vec4 vTint;  // one tint per instance
 flat out vec3 vLocalNormal;
 flat out float vFace;
 flat out mat3 vBasis;
 void main() {
+  // A face pressed against a neighbour goes outside the view volume, so it is dropped
+  // before it costs any rasterising. Bits as in DrawInstance: +x -x +y -y +z -z.
+  int face = aNormal.x > 0.5 ? 0 : aNormal.x < -0.5 ? 1 : aNormal.y > 0.5 ? 2 : aNormal.y < -0.5 ? 3 : aNormal.z > 0.5 ? 4 : 5;
+  if (((int(iHiddenFaces + 0.5) >> face) & 1) != 0) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    return;
+  }
   vec4 world = iModel * vec4(aPosition, 1.0);
   vBasis = mat3(normalize(iModel[0].xyz), normalize(iModel[1].xyz), normalize(iModel[2].xyz));
   vWorld = world.xyz;
@@ -60,17 +69,20 @@ void main() {
 }
 )";
 
-// Modes: 0 arrow cube, 1 glass, 2 gift box, 3 bomb, 4 coin, 5 outline.
-constexpr const char* kBoardFragment = R"(#version 330 core
+// Modes: 0 arrow cube, 1 glass, 2 gift box, 3 bomb, 4 coin, 5 outline. Each mode is its
+// own program (BoardProgram puts "#version" and MODE in front): a software rasteriser runs
+// every branch of a shader under a mask, so one program for all modes would pay for all
+// of them on every pixel.
+constexpr const char* kBoardFragment = R"(
 in vec3 vWorld;
 in vec3 vLocal;
 in vec2 vUv;
-in vec4 vTint;
+flat in vec4 vTint;
 flat in vec3 vLocalNormal;
 flat in float vFace;
 flat in mat3 vBasis;
 uniform sampler2D uTexture;
-uniform int uMode;
+const int uMode = MODE;
 uniform int uHasTexture;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
@@ -162,34 +174,21 @@ void main() {
 }
 )";
 
-// A full-screen triangle from the vertex id; needs an (empty) vertex array bound.
+// A full-screen triangle from the vertex id at the far plane, so it only fills what the
+// board left uncovered; needs an (empty) vertex array bound.
 constexpr const char* kBackgroundVertex = R"(#version 330 core
-out vec2 vScreen;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vScreen = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
+// The plate is the viewport's size with its bottom row first: one texel per pixel.
 constexpr const char* kBackgroundFragment = R"(#version 330 core
-in vec2 vScreen;
 uniform sampler2D uTexture;
-uniform int uHasTexture;
-uniform vec2 uScale;
-uniform vec2 uOffset;
-uniform vec3 uTop;
-uniform vec3 uBottom;
 out vec4 fragColour;
 void main() {
-  if (uHasTexture == 1) {
-    // Screen y runs up, image rows down.
-    fragColour = vec4(texture(uTexture, vec2(vScreen.x, 1.0 - vScreen.y) * uScale + uOffset).rgb, 1.0);
-    return;
-  }
-  vec3 colour = mix(uBottom, uTop, smoothstep(0.0, 1.0, vScreen.y));
-  float vignette = 1.0 - 0.25 * dot(vScreen - 0.5, vScreen - 0.5);
-  fragColour = vec4(colour * vignette, 1.0);
+  fragColour = vec4(texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0).rgb, 1.0);
 }
 )";
 
@@ -289,8 +288,7 @@ bool BoardRenderer::Init(const Resources& resources) {
   GlTextureOptions options;
   options.mipmaps = true;
   _textures = std::make_unique<TextureCache>(resources, options);
-  if (!_boardProgram.Build("board", kBoardVertex, kBoardFragment) ||
-      !_backgroundProgram.Build("background", kBackgroundVertex, kBackgroundFragment) ||
+  if (!_backgroundProgram.Build("background", kBackgroundVertex, kBackgroundFragment) ||
       !_particleProgram.Build("particles", kParticleVertex, kParticleFragment)) {
     Shutdown();
     return false;
@@ -312,7 +310,8 @@ bool BoardRenderer::Init(const Resources& resources) {
 
 void BoardRenderer::Shutdown() {
   _ready = false;
-  _boardProgram.Destroy();
+  for (GlProgram& program : _boardPrograms) program.Destroy();
+  _boardProgramFailed = {};
   _backgroundProgram.Destroy();
   _particleProgram.Destroy();
   _particleVao.Destroy();
@@ -325,6 +324,9 @@ void BoardRenderer::Shutdown() {
   }
   _instances.Destroy();
   _backgroundVao.Destroy();
+  _plate.Destroy();
+  _plateName.clear();
+  _plateSize = glm::ivec2(0);
   _standIns.clear();
   if (_textures) _textures->Clear();
   _textures.reset();
@@ -339,6 +341,18 @@ void BoardRenderer::BuildMesh(Mesh& mesh, const std::vector<MeshVertex>& vertice
   mesh.vao.Attribute(3, 1, sizeof(MeshVertex), offsetof(MeshVertex, face));
   mesh.count = int(vertices.size());
   glBindVertexArray(0);
+}
+
+const GlProgram* BoardRenderer::BoardProgram(MeshKind kind) {
+  const size_t mode = size_t(ModeOf(kind));
+  GlProgram& program = _boardPrograms[mode];
+  if (program.Valid()) return &program;
+  // Built on first use: a frame without a board (the first one) compiles none of them.
+  if (_boardProgramFailed[mode]) return nullptr;
+  const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + kBoardFragment;
+  if (program.Build("board mode " + std::to_string(mode), kBoardVertex, fragment)) return &program;
+  _boardProgramFailed[mode] = true;
+  return nullptr;
 }
 
 BoardRenderer::Mesh& BoardRenderer::MeshFor(MeshKind kind) {
@@ -373,7 +387,25 @@ void BoardRenderer::RefreshBackgroundName() {
   }
 }
 
-const GlTexture* BoardRenderer::BackgroundTexture() { return FileTexture("backgrounds", _backgroundName); }
+const GlTexture* BoardRenderer::BackgroundPlateFor(glm::ivec2 viewport) {
+  if (_plate.Valid() && _plateSize == viewport && _plateName == _backgroundName) return &_plate;
+  char path[256];
+  const int length = std::snprintf(path, sizeof(path), "art/backgrounds/%s.png", _backgroundName.c_str());
+  std::optional<RgbaImage> picture;
+  if (length > 0 && size_t(length) < sizeof(path)) {
+    if (std::optional<std::vector<uint8_t>> bytes = _resources->LoadBytes(path)) picture = RgbaImage::Decode(*bytes);
+  }
+  if (!picture && _plateName != _backgroundName)
+    Log::Warning("[Render] background " + std::string(path) + " is missing or bad; drawing a gradient");
+  RgbaImage plate = picture ? BackgroundPlate::Cover(*picture, viewport) : BackgroundPlate::Gradient(viewport);
+  plate.FlipRows();
+  GlTextureOptions options;
+  options.linear = false;
+  if (!_plate.Upload(plate, options)) return nullptr;
+  _plateName = _backgroundName;
+  _plateSize = viewport;
+  return &_plate;
+}
 
 // [SECTION] Frame
 
@@ -429,12 +461,15 @@ void BoardRenderer::RenderScene(const Scene& scene, const RenderCamera& camera, 
   glClearColor(options.clearColour.r, options.clearColour.g, options.clearColour.b, options.clearColour.a);
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (options.background) DrawBackground(viewport);
+  // The background covers every pixel the board does not, so its colour needs no clear.
+  const GlTexture* plate = options.background ? BackgroundPlateFor(viewport) : nullptr;
+  glClear(plate ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   _drawList.Collect(scene);
-  _drawList.SortTransparent(camera.position, camera.forward);
+  _drawList.SortForCamera(camera.position, camera.forward);
   DrawBatches(_drawList.Game(), camera, false);
+  // After the opaque board: the depth test keeps it from shading pixels the board covers.
+  if (plate) DrawBackground(*plate);
   DrawBatches(_drawList.Game(), camera, true);
   const glm::mat4 inverseView = glm::inverse(camera.view);
   DrawParticles(_drawList.WorldParticles(), camera.ViewProjection(), glm::vec3(inverseView[0]),
@@ -500,33 +535,20 @@ void BoardRenderer::DrawParticles(const std::vector<const ParticleSystem*>& syst
   glDisable(GL_BLEND);
 }
 
-void BoardRenderer::DrawBackground(glm::ivec2 viewport) {
-  const GlTexture* texture = BackgroundTexture();
-  glDisable(GL_DEPTH_TEST);
+void BoardRenderer::DrawBackground(const GlTexture& plate) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   _backgroundProgram.Use();
-  _backgroundProgram.Set("uHasTexture", texture ? 1 : 0);
-  _backgroundProgram.Set("uTop", glm::vec3(0.47f, 0.66f, 0.93f));
-  _backgroundProgram.Set("uBottom", glm::vec3(0.86f, 0.9f, 0.98f));
-  if (texture) {
-    // Cover the viewport keeping the image's proportions; the overflow is cut evenly.
-    const float screenAspect = float(viewport.x) / float(viewport.y);
-    const float imageAspect = float(texture->Width()) / float(std::max(1, texture->Height()));
-    glm::vec2 scale(1.0f);
-    if (screenAspect > imageAspect)
-      scale.y = imageAspect / screenAspect;
-    else
-      scale.x = screenAspect / imageAspect;
-    _backgroundProgram.Set("uScale", scale);
-    _backgroundProgram.Set("uOffset", (glm::vec2(1.0f) - scale) * 0.5f);
-    _backgroundProgram.Set("uTexture", 0);
-    texture->Bind(0);
-  }
+  _backgroundProgram.Set("uTexture", 0);
+  plate.Bind(0);
   _backgroundVao.Bind();
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++_stats.drawCalls;
   glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 void BoardRenderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderCamera& camera, bool transparent) {
@@ -550,24 +572,31 @@ void BoardRenderer::DrawBatches(const std::vector<DrawBatch>& batches, const Ren
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
-  _boardProgram.Use();
-  _boardProgram.Set("uViewProjection", camera.ViewProjection());
-  _boardProgram.Set("uCameraPosition", camera.position);
-  _boardProgram.Set("uLightDirection", kLightDirection);
-  _boardProgram.Set("uSkyColour", kSky);
-  _boardProgram.Set("uGroundColour", kGround);
-  _boardProgram.Set("uTexture", 0);
-
   size_t first = 0;
+  const GlProgram* current = nullptr;
   for (const DrawBatch& batch : batches) {
     if (DrawList::Transparent(batch.kind) != transparent || batch.instances.empty()) continue;
+    const GlProgram* program = BoardProgram(batch.kind);
+    if (!program) {
+      first += batch.instances.size();
+      continue;
+    }
+    if (program != current) {
+      current = program;
+      program->Use();
+      program->Set("uViewProjection", camera.ViewProjection());
+      program->Set("uCameraPosition", camera.position);
+      program->Set("uLightDirection", kLightDirection);
+      program->Set("uSkyColour", kSky);
+      program->Set("uGroundColour", kGround);
+      program->Set("uTexture", 0);
+    }
     Mesh& mesh = MeshFor(batch.kind);
     const GlTexture* texture = nullptr;
     if (batch.kind == MeshKind::Cube) texture = CubeTexture(batch.texture.empty() ? "T_Cube_1" : batch.texture);
     if (batch.kind == MeshKind::GiftBox) texture = FileTexture("textures", batch.texture.empty() ? "T_GiftBox" : batch.texture);
     if (batch.kind == MeshKind::Glass) texture = FileTexture("textures", batch.texture.empty() ? "T_Glass" : batch.texture);
-    _boardProgram.Set("uMode", ModeOf(batch.kind));
-    _boardProgram.Set("uHasTexture", texture ? 1 : 0);
+    program->Set("uHasTexture", texture ? 1 : 0);
     if (texture) texture->Bind(0);
 
     mesh.vao.Bind();
@@ -580,6 +609,8 @@ void BoardRenderer::DrawBatches(const std::vector<DrawBatch>& batches, const Ren
     }
     mesh.vao.Attribute(8, 4, sizeof(DrawInstance), base + offsetof(DrawInstance, tint));
     glVertexAttribDivisor(8, 1);
+    mesh.vao.Attribute(9, 1, sizeof(DrawInstance), base + offsetof(DrawInstance, hiddenFaces));
+    glVertexAttribDivisor(9, 1);
     glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, GLsizei(batch.instances.size()));
     ++_stats.drawCalls;
     _stats.instances += int(batch.instances.size());

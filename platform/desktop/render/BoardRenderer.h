@@ -2,12 +2,14 @@
 // BoardRenderer: the 3D part of a frame: the background skin, the board objects and the
 // top models, drawn with OpenGL 3.3.
 //
-// Each frame: the scene is gathered into a DrawList, then the background is drawn across
-// the whole viewport, then one instanced draw call per batch (kind + material texture):
-// the opaque kinds first, then glass and outlines blended back to front. Cubes are lit by
-// a soft key light and a sky/ground ambient; their edges are bevelled and darkened in the
-// shader, so a plain unit cube reads as a rounded block. Glass is translucent with a
-// fresnel rim; gift boxes show their texture, or a red box with a gold ribbon.
+// Each frame: the scene is gathered into a DrawList, then one instanced draw call per
+// batch (kind + material texture): the opaque kinds first, near to far, then the
+// background skin in what they left uncovered, then glass and outlines blended far to
+// near. Cubes are lit by a soft key light and a sky/ground ambient; their edges are
+// bevelled and darkened in the shader, so a plain unit cube reads as a rounded block.
+// Glass is translucent with a fresnel rim; gift boxes show their texture, or a red box
+// with a gold ribbon. The background is made once per skin and viewport size
+// (BackgroundPlate) and then copied one texel per pixel.
 // Particles are camera-facing quads, one instanced draw call per run of systems with the
 // same texture in sorting order. Top models and UI-layer particles are drawn by
 // RenderOverlay, after the UI. Textures come from the resource folder ("art/textures/<name>.png",
@@ -16,8 +18,9 @@
 //
 // Init and every other call need the GL context current; Shutdown (or the destructor)
 // must run before the context goes. Instance storage is reused: a steady frame allocates
-// nothing. Main thread.
+// nothing (a new skin or viewport size remakes the background). Main thread.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -95,7 +98,7 @@ class BoardRenderer {
   };
 
   void BuildMesh(Mesh& mesh, const std::vector<struct MeshVertex>& vertices);
-  void DrawBackground(glm::ivec2 viewport);
+  void DrawBackground(const GlTexture& plate);
   void DrawBatches(const std::vector<DrawBatch>& batches, const RenderCamera& camera, bool transparent);
   void DrawParticles(const std::vector<const ParticleSystem*>& systems, const glm::mat4& viewProjection,
                      glm::vec3 right, glm::vec3 up, bool depthTest);
@@ -103,13 +106,18 @@ class BoardRenderer {
   // "art/<folder>/<name>.png", or null when the file is missing or bad.
   const GlTexture* FileTexture(const char* folder, std::string_view name);
   Mesh& MeshFor(MeshKind kind);
+  // One program per shading mode, built on first use; null when it does not build.
+  const GlProgram* BoardProgram(MeshKind kind);
   const GlTexture* CubeTexture(std::string_view name);
-  const GlTexture* BackgroundTexture();
+  // The background as it shows at this size (BackgroundPlate), remade when the skin or
+  // the size changes.
+  const GlTexture* BackgroundPlateFor(glm::ivec2 viewport);
   void RefreshBackgroundName();
 
   const Resources* _resources = nullptr;
   bool _ready = false;
-  GlProgram _boardProgram;
+  std::array<GlProgram, 6> _boardPrograms;
+  std::array<bool, 6> _boardProgramFailed{};
   GlProgram _backgroundProgram;
   GlProgram _particleProgram;
   GlVertexArray _particleVao;
@@ -119,6 +127,9 @@ class BoardRenderer {
   Mesh _cube, _sphere, _coin;
   GlBuffer _instances;
   GlVertexArray _backgroundVao;
+  GlTexture _plate;
+  std::string _plateName;
+  glm::ivec2 _plateSize{0};
   std::unique_ptr<TextureCache> _textures;
   // Procedural tiles for cube textures that are missing, by texture name.
   std::map<std::string, GlTexture, std::less<>> _standIns;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "platform/desktop/gl/GlReadback.h"
 
 namespace orbix {
 
@@ -22,13 +23,15 @@ bool OffscreenTarget::Create(glm::ivec2 size, int samples) {
   glGenRenderbuffers(1, &_colour);
   glBindRenderbuffer(GL_RENDERBUFFER, _colour);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, size.x, size.y);
+  // No stencil: nothing here uses one, and a software rasteriser's depth test is
+  // markedly faster without stencil bits to carry along.
   glGenRenderbuffers(1, &_depth);
   glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, size.x, size.y);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, size.x, size.y);
   glGenFramebuffers(1, &_drawFramebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
   // A multisampled buffer cannot be read directly: it is resolved into this one first.
@@ -71,11 +74,8 @@ RgbaImage OffscreenTarget::Read() {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
   glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
-  RgbaImage image(_size.x, _size.y);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, _size.x, _size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
+  RgbaImage image = ReadFramebuffer(_size);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  image.FlipRows();
   return image;
 }
 

@@ -4,7 +4,7 @@
 //
 // With samples above 1 the scene is drawn into multisampled colour and depth buffers and
 // resolved into a plain colour buffer by Read; the sample count is clamped to what the
-// driver offers. Colour is RGBA8, depth 24 bits with stencil. Needs a current GL context
+// driver offers. Colour is RGBA8, depth 24 bits, no stencil. Needs a current GL context
 // for every call, including the destructor. Main thread.
 
 #include <glm/vec2.hpp>

@@ -15,7 +15,8 @@ SDL_Window* CreateGlWindow(const DesktopWindowConfig& config, int samples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // No stencil: nothing draws with one, and llvmpipe tests depth faster without it.
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -42,30 +43,25 @@ bool DesktopWindow::Open(const DesktopWindowConfig& config) {
   // SDL keeps the screen awake by default; a casual game in a window should not.
   SDL_EnableScreenSaver();
 
-  _msaaSamples = config.msaaSamples;
-  _window = CreateGlWindow(config, _msaaSamples);
-  if (!_window && _msaaSamples > 0) {
-    _msaaSamples = 0;
-    _window = CreateGlWindow(config, 0);
-  }
-  if (!_window) return fail(std::string("window: ") + SDL_GetError());
-  _context = SDL_GL_CreateContext(_window);
-  if (!_context) return fail(std::string("OpenGL 3.3 core context: ") + SDL_GetError());
-  SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
-  if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is needed, the driver offers " + DescribeGl());
-  // A software rasteriser pays for every sample on the CPU: four samples cost the frame rate
-  // of a large block several times over, so it gets a plain framebuffer instead.
-  if (_msaaSamples > 0 && IsSoftwareRenderer()) {
+  // Held for the whole life of the window: SDL otherwise unloads the GL library with the
+  // first window when it is made again with multisampling.
+  if (SDL_GL_LoadLibrary(nullptr) != 0) return fail(std::string("OpenGL library: ") + SDL_GetError());
+  _glLoaded = true;
+
+  // Plain first. A software rasteriser pays for every sample on the CPU, and on Mesa's
+  // llvmpipe merely asking for a multisampled visual adds well over 100 ms to start-up,
+  // so only a hardware driver is asked again with samples.
+  _msaaSamples = 0;
+  if (!MakeWindow(config, 0)) return fail(_lastError);
+  if (config.msaaSamples > 0 && !IsSoftwareRenderer()) {
+    DestroyWindow();
+    if (MakeWindow(config, config.msaaSamples)) {
+      _msaaSamples = config.msaaSamples;
+    } else if (!MakeWindow(config, 0)) {
+      return fail(_lastError);
+    }
+  } else if (config.msaaSamples > 0) {
     Log::Info("[Window] software OpenGL: multisampling off");
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
-    _context = nullptr;
-    SDL_DestroyWindow(_window);
-    _msaaSamples = 0;
-    _window = CreateGlWindow(config, 0);
-    if (!_window) return fail(std::string("window: ") + SDL_GetError());
-    _context = SDL_GL_CreateContext(_window);
-    if (!_context) return fail(std::string("OpenGL 3.3 core context: ") + SDL_GetError());
-    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
   }
 
   _vsyncOn = false;
@@ -88,11 +84,38 @@ bool DesktopWindow::IsSoftwareRenderer() {
          name.find("Software") != std::string::npos;
 }
 
-void DesktopWindow::Close() {
+bool DesktopWindow::MakeWindow(const DesktopWindowConfig& config, int samples) {
+  _window = CreateGlWindow(config, samples);
+  if (!_window) {
+    _lastError = std::string("window: ") + SDL_GetError();
+    return false;
+  }
+  _context = SDL_GL_CreateContext(_window);
+  if (!_context) {
+    _lastError = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+    DestroyWindow();
+    return false;
+  }
+  SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+  if (epoxy_gl_version() < 33) {
+    _lastError = "OpenGL 3.3 is needed, the driver offers " + DescribeGl();
+    DestroyWindow();
+    return false;
+  }
+  return true;
+}
+
+void DesktopWindow::DestroyWindow() {
   if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
   _context = nullptr;
   if (_window) SDL_DestroyWindow(_window);
   _window = nullptr;
+}
+
+void DesktopWindow::Close() {
+  DestroyWindow();
+  if (_glLoaded) SDL_GL_UnloadLibrary();
+  _glLoaded = false;
   if (_videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   _videoInited = false;
 }

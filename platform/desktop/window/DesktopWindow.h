@@ -57,11 +57,16 @@ class DesktopWindow {
   void SwapBuffers();
 
  private:
+  // One window and its current context; false with LastError set, nothing left behind.
+  bool MakeWindow(const DesktopWindowConfig& config, int samples);
+  void DestroyWindow();
+
   SDL_Window* _window = nullptr;
   void* _context = nullptr;  // SDL_GLContext
   bool _vsyncOn = false;
   int _msaaSamples = 0;
   bool _videoInited = false;
+  bool _glLoaded = false;
   std::string _lastError;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/desktop/ads/MediationSimulator.h"
 #include "platform/desktop/audio/SdlMixerBackend.h"
 #include "platform/desktop/console/DebugConsole.h"
+#include "platform/desktop/gl/GlReadback.h"
 #include "platform/desktop/gl/RgbaImage.h"
 #include "platform/desktop/render/BoardRenderer.h"
 #include "platform/desktop/render/SceneCapture.h"
@@ -46,8 +47,12 @@ int WindowApp::Run() {
   }
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = double(SDL_GetPerformanceFrequency());
+  auto running = [this] { return !_quitRequested && (_config.quitAfterFrames <= 0 || _frames < _config.quitAfterFrames); };
   Frame(kFirstFrameSeconds);  // MainEnter starts with the first frame
-  while (!_quitRequested && (_config.quitAfterFrames <= 0 || _frames < _config.quitAfterFrames)) {
+  // Opening an audio device can take a while (SDL waits on ALSA's device scan when there
+  // is none), and nothing plays before the first frame: after it, before any event.
+  if (running()) StartLate();
+  while (running()) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
       if (!_console || !_console->ProcessEvent(event)) _router.Route(event, *this);
@@ -79,7 +84,6 @@ bool WindowApp::Start() {
   engineConfig.dataDir = _config.dataDir;
   _engine = std::make_unique<Engine>(engineConfig);  // null clock: the system clock
   ApplyScreen();  // before the start scene: the game reads the screen as it starts
-  _engine->Audio().SetBackend(std::make_unique<SdlMixerBackend>(_engine->Res()));
 
   _board = std::make_unique<BoardRenderer>();
   if (!_board->Init(_engine->Res())) Log::Error("[Window] the board renderer did not start; drawing the UI only");
@@ -94,8 +98,6 @@ bool WindowApp::Start() {
   _capture->Install();
   // The native side of the ad plugin must be registered before the ad layer looks for it.
   _ads = std::make_unique<MediationSimulator>(*_engine, MediationSimulatorConfig{});
-  _console = std::make_unique<DebugConsole>();
-  if (!_console->Init(_window.Handle(), _window.GlContext())) _console.reset();
 
   StartScene::Build(*_engine);
 
@@ -109,6 +111,12 @@ bool WindowApp::Start() {
               _config.resourceDir.c_str(), _config.dataDir.c_str());
   std::fflush(stdout);
   return true;
+}
+
+void WindowApp::StartLate() {
+  _engine->Audio().SetBackend(std::make_unique<SdlMixerBackend>(_engine->Res()));
+  _console = std::make_unique<DebugConsole>();
+  if (!_console->Init(_window.Handle(), _window.GlContext())) _console.reset();
 }
 
 void WindowApp::Frame(float dt) {
@@ -141,13 +149,7 @@ void WindowApp::Frame(float dt) {
 void WindowApp::SaveScreenshot() {
   const glm::ivec2 size = _window.DrawableSize();
   if (size.x <= 0 || size.y <= 0) return;
-  RgbaImage image(size.x, size.y);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
-  image.FlipRows();
-  // Opaque on disk whatever the framebuffer's alpha holds.
-  for (int i = 0; i < size.x * size.y; ++i) image.Data()[i * 4 + 3] = 255;
+  RgbaImage image = ReadBackBufferOpaque(size);
   char name[64];
   std::snprintf(name, sizeof(name), "shot-%06lld.png", static_cast<long long>(_frames));
   const std::filesystem::path file = _config.screenshotDir / name;

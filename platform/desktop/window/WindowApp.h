@@ -11,7 +11,8 @@
 // Each frame draws the board (BoardRenderer), then the UI (UIRenderer), then what goes
 // over the UI (top models, UI particles). The game's block snapshot (CameraUtil::CaptureScreenByRT) is rendered
 // offscreen with multisampling through the capture back end this app installs, and sounds
-// play through SDL_mixer when an audio device opens.
+// play through SDL_mixer when an audio device opens. The audio device and the debug
+// console start right after the first frame is shown, so the window appears sooner.
 //
 // Screenshots (for tests and bug reports): with a screenshot folder, F12 and SIGUSR1 save
 // the next drawn frame as "shot-<frame>.png" there, and screenshotAfterFrames saves one
@@ -61,6 +62,8 @@ class WindowApp : private WindowEventRouter::Sink {
 
  private:
   bool Start();
+  // What the first frame does not need: audio and the debug console.
+  void StartLate();
   void Frame(float dt);
   void Stop();
   void ApplyScreen();

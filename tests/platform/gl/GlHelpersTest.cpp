@@ -1,6 +1,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/gl/GlTestContext.h"
 #include "platform/desktop/gl/GlBuffer.h"
 #include "platform/desktop/gl/GlProgram.h"
+#include "platform/desktop/gl/GlReadback.h"
 #include "platform/desktop/gl/GlTexture.h"
 #include "platform/desktop/gl/TextureCache.h"
 
@@ -74,10 +77,7 @@ class GlHelpersTest : public ::testing::Test {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    RgbaImage out(64, 64);
-    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, out.Data());
-    out.FlipRows();
-    return out;
+    return ReadFramebuffer({64, 64});
   }
 
   test::GlTestContext _ctx;
@@ -90,6 +90,27 @@ TEST_F(GlHelpersTest, BadShaderLogsTheDriverMessageAndStaysInvalid) {
   EXPECT_FALSE(program.Valid());
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("broken fragment shader"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(GlHelpersTest, BackBufferReadsTopRowFirstAndOpaque) {
+  if (!_ctx.Ok()) GTEST_SKIP() << _ctx.Reason();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 32, 64, 32);  // GL's upper half
+  glClearColor(1, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glScissor(0, 0, 64, 32);
+  glClearColor(0, 0, 1, 0.5f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  const RgbaImage shot = ReadBackBufferOpaque({64, 64});
+  ASSERT_EQ(shot.Width(), 64);
+  ASSERT_EQ(shot.Height(), 64);
+  const uint8_t* top = shot.Data();
+  const uint8_t* bottom = shot.Data() + (63 * 64) * 4;
+  EXPECT_EQ((std::array<int, 4>{top[0], top[1], top[2], top[3]}), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ((std::array<int, 4>{bottom[0], bottom[1], bottom[2], bottom[3]}), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(ReadFramebuffer({0, 64}).Width(), 0) << "an empty size reads nothing";
 }
 
 TEST_F(GlHelpersTest, TextureTopRowIsTheImageTopRow) {
@@ -107,6 +128,32 @@ TEST_F(GlHelpersTest, TextureTopRowIsTheImageTopRow) {
   // The tint uniform reaches the shader.
   const RgbaImage tinted = DrawFullScreen(texture, {0, 1, 1, 1});
   EXPECT_EQ(tinted.Pixel(58, 58), glm::u8vec4(0, 255, 255, 255));
+}
+
+TEST_F(GlHelpersTest, MipmapsAreTheImageHalvedDownToOnePixel) {
+  RgbaImage image(4, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) image.SetPixel(x, y, {uint8_t(60 * x), uint8_t(100 * y), 7, 255});
+  GlTextureOptions options;
+  options.mipmaps = true;
+  GlTexture texture;
+  ASSERT_TRUE(texture.Upload(image, options));
+  texture.Bind(0);
+  RgbaImage expected = image;
+  for (int level = 0; level <= 2; ++level) {
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+    ASSERT_EQ(w, expected.Width()) << "level " << level;
+    ASSERT_EQ(h, expected.Height()) << "level " << level;
+    RgbaImage read(w, h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, read.Data());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) EXPECT_EQ(read.Pixel(x, y), expected.Pixel(x, y)) << "level " << level;
+    expected = expected.HalfSize();
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(GlHelpersTest, BufferGrowsOnlyWhenAskedForMore) {

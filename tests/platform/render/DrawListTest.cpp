@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "core/app/CameraUtil.h"
 #include "core/app/GameManager.h"
@@ -10,6 +13,7 @@
 #include "core/entities/ObjectPoolManager.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Euler.h"
 #include "engine/scene/Scene.h"
 #include "platform/desktop/render/RenderCamera.h"
 #include "platform/render/RunningGame.h"
@@ -77,17 +81,90 @@ TEST(DrawListTest, BatchesByKindAndTextureAndSkipsWhatIsNotDrawn) {
   EXPECT_TRUE(found);
 }
 
-TEST(DrawListTest, GlassIsSortedFarToNear) {
+TEST(DrawListTest, OpaqueIsSortedNearToFarAndGlassFarToNear) {
   ObjectRegistry registry;
   Scene scene(registry);
-  for (float z : {2.0f, 9.0f, 5.0f}) WithMesh(scene, "g", "glasscoins").SetLocalPosition({0, 0, z});
+  for (float z : {2.0f, 9.0f, 5.0f}) {
+    WithMesh(scene, "g", "glasscoins").SetLocalPosition({0, 0, z});
+    WithMesh(scene, "c", "cube001").SetLocalPosition({1, 0, z});
+  }
   DrawList list;
   list.Collect(scene);
-  list.SortTransparent({0, 0, 0}, {0, 0, 1});
-  std::vector<float> order;
+  // The camera looks along -z from z = 10, so the largest z is the nearest.
+  list.SortForCamera({0, 0, 10}, {0, 0, -1});
+  std::vector<float> cubes, glass;
   for (const DrawBatch& b : list.Game())
-    for (const DrawInstance& i : b.instances) order.push_back(i.model[3].z);
-  EXPECT_EQ(order, (std::vector<float>{9.0f, 5.0f, 2.0f}));
+    for (const DrawInstance& i : b.instances) (DrawList::Transparent(b.kind) ? glass : cubes).push_back(i.model[3].z);
+  EXPECT_EQ(cubes, (std::vector<float>{9.0f, 5.0f, 2.0f}));
+  EXPECT_EQ(glass, (std::vector<float>{2.0f, 5.0f, 9.0f}));
+}
+
+// The hidden-face bits of each game cube, by object name.
+std::map<std::string, int> HiddenFaces(const Scene& scene, DrawList& list) {
+  list.Collect(scene);
+  std::map<std::string, int> bits;
+  for (const DrawBatch& b : list.Game())
+    for (const DrawInstance& i : b.instances) {
+      const SceneObject* at = nullptr;
+      for (const SceneObject* root : scene.Roots())
+        if (glm::distance(root->Position(), glm::vec3(i.model[3])) < 1e-4f) at = root;
+      if (at) bits[at->Name()] = int(i.hiddenFaces);
+    }
+  return bits;
+}
+
+TEST(DrawListTest, CubeFacesPressedTogetherAreHiddenAndNoOthers) {
+  constexpr int kPlusX = 1, kMinusX = 2, kPlusY = 4;
+  struct Case {
+    const char* what;
+    glm::vec3 bPosition;
+    glm::vec3 bEuler;
+    float bScale;
+    const char* bMesh;
+    int aHidden;       // bits
+    int bHiddenCount;  // b's own axes depend on its turn
+  } cases[] = {
+      {"side by side", {1, 0, 0}, {0, 0, 0}, 1.0f, "cube001", kPlusX, 1},
+      {"on top", {0, 1, 0}, {0, 0, 0}, 1.0f, "cube001", kPlusY, 1},
+      {"behind, on the other side", {-1, 0, 0}, {0, 0, 0}, 1.0f, "cube001", kMinusX, 1},
+      {"turned by a right angle", {1, 0, 0}, {0, 90, 0}, 1.0f, "cube001", kPlusX, 1},
+      {"a gap", {1.01f, 0, 0}, {0, 0, 0}, 1.0f, "cube001", 0, 0},
+      {"turned a little", {1, 0, 0}, {0, 10, 0}, 1.0f, "cube001", 0, 0},
+      {"shrinking", {1, 0, 0}, {0, 0, 0}, 0.9f, "cube001", 0, 0},
+      {"a corner away", {1, 1, 0}, {0, 0, 0}, 1.0f, "cube001", 0, 0},
+      {"glass beside", {1, 0, 0}, {0, 0, 0}, 1.0f, "glassbomb", 0, 0},
+  };
+  for (const Case& c : cases) {
+    ObjectRegistry registry;
+    Scene scene(registry);
+    WithMesh(scene, "a", "cube001");
+    SceneObject& b = WithMesh(scene, "b", c.bMesh);
+    b.SetLocalPosition(c.bPosition);
+    b.SetLocalRotation(QuatFromEuler(c.bEuler));
+    b.SetLocalScale(glm::vec3(c.bScale));
+    DrawList list;
+    const std::map<std::string, int> bits = HiddenFaces(scene, list);
+    EXPECT_EQ(bits.at("a"), c.aHidden) << c.what;
+    EXPECT_EQ(std::popcount(unsigned(bits.at("b"))), c.bHiddenCount) << c.what;
+  }
+}
+
+TEST(DrawListTest, AScaledBoardStillHidesTheFacesInside) {
+  ObjectRegistry registry;
+  Scene scene(registry);
+  SceneObject& board = scene.CreateObject("CubeCenter");
+  board.SetLocalScale(glm::vec3(0.25f));
+  board.SetLocalRotation(QuatFromEuler({30, 45, 0}));
+  // A 3 x 3 x 3 block: the middle cube is hidden all round, a corner on three sides.
+  for (int x = 0; x < 3; ++x)
+    for (int y = 0; y < 3; ++y)
+      for (int z = 0; z < 3; ++z) WithMesh(scene, "c", "cube001", nullptr, &board).SetLocalPosition({x, y, z});
+  DrawList list;
+  list.Collect(scene);
+  std::map<int, int> facesHidden;  // hidden faces -> cubes
+  for (const DrawBatch& b : list.Game())
+    for (const DrawInstance& i : b.instances) ++facesHidden[std::popcount(unsigned(i.hiddenFaces))];
+  EXPECT_EQ(facesHidden, (std::map<int, int>{{3, 8}, {4, 12}, {5, 6}, {6, 1}}));
 }
 
 TEST(DrawListTest, ParticleSystemsWithParticlesInSortingOrderWorldAndUIApart) {
