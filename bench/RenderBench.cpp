@@ -21,7 +21,7 @@
 #include <string>
 
 #include "app/HeadlessApp.h"
-#include "bench/support/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 #include "core/app/GameManager.h"
 #include "core/model/LevelDataReader.h"
 #include "engine/core/Engine.h"
@@ -122,7 +122,7 @@ void BM_RenderBoard(benchmark::State& state) {
     renderer.Render(app->GetEngine(), size);
     OffscreenTarget::Finish();
     Shoot(target.Read(), std::string(boss ? "boss" : "typical") + "-msaa" + std::to_string(samples));
-    bench::AllocationScope allocations;
+    testing::AllocationScope allocations;
     for (auto _ : state) {
       target.Bind();
       renderer.Render(app->GetEngine(), size);

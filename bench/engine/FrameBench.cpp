@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/routine/RoutineManager.h"
@@ -100,7 +100,7 @@ struct Rig {
 
 // Fails the benchmark unless the counter sees operator new, so a zero means "no allocation".
 bool AllocationCounterWorks(benchmark::State& state) {
-  bench::AllocationScope probe;
+  testing::AllocationScope probe;
   auto probeVector = std::make_unique<std::vector<int>>(16);
   benchmark::DoNotOptimize(probeVector.get());
   if (probe.Count() != 0) return true;
@@ -113,7 +113,7 @@ void BM_EngineAnimationFrame(benchmark::State& state) {
   auto rig = std::make_unique<Rig>();
   uint64_t allocations = 0;
   for (auto _ : state) {
-    bench::AllocationScope scope;
+    testing::AllocationScope scope;
     rig->Frame();
     allocations += scope.Count();
   }
@@ -136,7 +136,7 @@ void BM_EngineStep(benchmark::State& state) {
   for (int i = 0; i < 240; ++i) engine->Step(kFrame);
   uint64_t allocations = 0;
   for (auto _ : state) {
-    bench::AllocationScope scope;
+    testing::AllocationScope scope;
     engine->Step(kFrame);
     allocations += scope.Count();
   }

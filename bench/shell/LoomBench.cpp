@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "shell/platform/Loom.h"
 
@@ -26,7 +26,7 @@ void BM_LoomIdleFrame(benchmark::State& state) {
   Engine engine(Config());
   Loom::Initialize();
   engine.Step(kFrame);
-  bench::AllocationScope allocations;
+  testing::AllocationScope allocations;
   for (auto _ : state) engine.Step(kFrame);
   state.counters["allocs/frame"] = benchmark::Counter(double(allocations.Count()) / double(state.iterations()));
 }
@@ -47,7 +47,7 @@ void BM_LoomBusyFrame(benchmark::State& state) {
     queue();
     engine.Step(kFrame);
   }
-  bench::AllocationScope allocations;
+  testing::AllocationScope allocations;
   for (auto _ : state) {
     queue();
     engine.Step(kFrame);

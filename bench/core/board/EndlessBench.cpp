@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/HeadlessApp.h"
-#include "bench/support/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 #include "core/app/GameManager.h"
 #include "core/board/EndlessModeController.h"
 #include "core/board/EndlessShellGenerator.h"
@@ -42,7 +42,7 @@ void BM_EndlessTapResolve(benchmark::State& state) {
           cubes.push_back(cube);
     std::shuffle(cubes.begin(), cubes.end(), std::mt19937(99));
     size_t i = 0;
-    bench::AllocationScope allocations;
+    testing::AllocationScope allocations;
     for (auto _ : state) {
       const auto outcome = endless->ResolveTap(cubes[i++ % cubes.size()]);
       benchmark::DoNotOptimize(outcome);

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 #include "core/board/Board.h"
 #include "core/board/BoardSolver.h"
 
@@ -39,7 +39,7 @@ void BM_TapResolve(benchmark::State& state) {
   std::vector<const Board::Entry*> hits;
   hits.reserve(16);
   size_t i = 0;
-  bench::AllocationScope allocations;
+  testing::AllocationScope allocations;
   for (auto _ : state) {
     const Board::Entry* cube = f.taps[i++ % f.taps.size()];
     Board::WalkResult w = f.board.Walk(cube->pos, Towards(cube->kind), &hits);
@@ -59,7 +59,7 @@ void BM_TapResolveWithRemoval(benchmark::State& state) {
   for (const Board::Entry* e : f.taps)
     if (f.board.CanLeave(*e)) free.push_back(*e);
   size_t i = 0;
-  bench::AllocationScope allocations;
+  testing::AllocationScope allocations;
   for (auto _ : state) {
     const Board::Entry& cube = free[i++ % free.size()];
     Board::WalkResult w = f.board.Walk(cube.pos, Towards(cube.kind), &hits);

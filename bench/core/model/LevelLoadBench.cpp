@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 #include "core/model/LevelDataReader.h"
 #include "engine/resources/Resources.h"
 #include "shell/platform/Util.h"
@@ -53,7 +53,7 @@ void BM_LevelLoadFromBytes(benchmark::State& state) {
   bool boss = state.range(1) != 0;
   std::string text = boss ? BossText(int(state.range(0))) : Entries(int(state.range(0)));
   Util::Bytes gz = Gzip(text);
-  bench::AllocationScope allocations;
+  testing::AllocationScope allocations;
   for (auto _ : state) {
     auto bytes = Util::Decompress(gz);
     bool hasEntities = false;

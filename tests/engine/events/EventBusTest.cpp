@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/events/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 
 namespace orbix {
 namespace {
@@ -153,7 +153,7 @@ TEST_F(EventBusTest, SendingDoesNotAllocate) {
   int total = 0;
   for (int i = 0; i < 8; ++i) bus.Register<Ping>(&a, [&total](const Ping& e) { total += e.value; });
   bus.Send(Ping{1});
-  test::AllocationScope scope;
+  testing::AllocationScope scope;
   for (int i = 0; i < 100; ++i) bus.Send(Ping{1});
   EXPECT_EQ(scope.Count(), 0u);
   EXPECT_EQ(total, 808);

@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIControls.h"
-#include "tests/engine/events/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 #include "tests/engine/ui/UITestWorld.h"
 
 namespace orbix {
@@ -141,7 +141,7 @@ TEST(InputCapacity, HeldAndMovingTouchesDoNotAllocate) {
   Input input(nullptr, nullptr);
   for (int f = 0; f < 3; ++f) input.PointerDown(f, {10.0f * f, 0});
   input.StepFrame();
-  test::AllocationScope scope;
+  testing::AllocationScope scope;
   for (int frame = 0; frame < 100; ++frame) {
     for (int f = 0; f < 3; ++f) input.PointerMove(f, {10.0f * f, static_cast<float>(frame)});
     input.Scroll(1.0f);

@@ -10,7 +10,7 @@
 #include "engine/particles/ParticleWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "tests/engine/events/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 
 namespace orbix {
 namespace {
@@ -152,7 +152,7 @@ TEST_F(ParticleSystemTest, MaxParticlesCapsEmissionAndSteppingDoesNotAllocate) {
   system.Play();
   Run(system, 1.0f);
   EXPECT_EQ(system.ParticleCount(), 40u);
-  test::AllocationScope scope;
+  testing::AllocationScope scope;
   Run(system, 2.0f);
   EXPECT_EQ(scope.Count(), 0u);
 }

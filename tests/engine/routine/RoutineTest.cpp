@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/ObjectRegistry.h"
-#include "engine/events/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 #include "engine/tween/TweenManager.h"
 
 namespace orbix {
@@ -229,7 +229,7 @@ TEST_F(RoutineTest, WaitingRoutinesDoNotAllocatePerFrame) {
       }
     }(&gate, &laps));
   for (int i = 0; i < 10; ++i) Frame(0.02f);
-  test::AllocationScope allocations;
+  testing::AllocationScope allocations;
   for (int i = 0; i < 200; ++i) Frame(0.02f);
   EXPECT_EQ(allocations.Count(), 0u);
   EXPECT_GT(laps, 20 * 10);

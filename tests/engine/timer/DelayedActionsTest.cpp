@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/events/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 
 namespace orbix {
 namespace {
@@ -118,7 +118,7 @@ TEST_F(DelayedActionsTest, SteadyStateDoesNotAllocate) {
     Step(0.1f);
   };
   cycle();  // grows the pool
-  test::AllocationScope scope;
+  testing::AllocationScope scope;
   for (int i = 0; i < 10; ++i) cycle();
   EXPECT_EQ(scope.Count(), 0u);
   EXPECT_EQ(runs, 176);

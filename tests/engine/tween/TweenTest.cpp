@@ -6,7 +6,7 @@
 
 #include "engine/core/ObjectRegistry.h"
 #include "support/TweenFixture.h"
-#include "engine/events/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 #include "engine/scene/Euler.h"
 
 namespace orbix {
@@ -362,7 +362,7 @@ TEST_F(TweenTest, SteadyStateStepDoesNotAllocate) {
       .SetLoops(-1)
       .SetTarget(target);
   for (int i = 0; i < 30; ++i) tweens.Update(1.0f / 60.0f, 1.0f / 60.0f);
-  test::AllocationScope allocations;
+  testing::AllocationScope allocations;
   for (int i = 0; i < 240; ++i) tweens.Update(1.0f / 60.0f, 1.0f / 60.0f);
   EXPECT_EQ(allocations.Count(), 0u);
   EXPECT_EQ(tweens.PlayingTopLevelCount(), 5u);

@@ -1,11 +1,7 @@
-// Counts heap allocations in this test binary, to hold the UI renderer to a steady frame
-// that allocates nothing. The replacement only counts; memory still comes from malloc.
+// Holds the UI renderer to a steady frame that allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
@@ -20,36 +16,7 @@
 #include "engine/ui/UIManager.h"
 #include "platform/desktop/ui/UIRenderer.h"
 #include "platform/gl/GlTestContext.h"
-
-namespace {
-std::atomic<size_t> gAllocations{0};
-}
-
-namespace {
-void* Counted(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-// Every plain and array form, so whatever one form allocates its partner frees (the
-// sanitizers check the pairs; aligned forms stay the runtime's own, as a pair).
-void* operator new(std::size_t size) {
-  if (void* p = Counted(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = Counted(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Counted(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Counted(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/alloc/AllocationCounter.h"
 
 namespace orbix {
 namespace {
@@ -81,13 +48,12 @@ TEST(UIRendererAllocationTest, ASteadyFrameAllocatesNothing) {
     UIRenderer renderer(engine.Res());
     ASSERT_TRUE(renderer.Init());
     test::GlTestFramebuffer fb(270, 480);
-    const size_t start = gAllocations.load();
+    testing::AllocationScope allocations;
     for (int i = 0; i < 3; ++i) renderer.Draw(ui, {270, 480});  // caches fill, buffers grow
-    const size_t before = gAllocations.load();
-    ASSERT_GT(before, start) << "the counter sees the first frames' cache fills";
+    ASSERT_GT(allocations.Count(), 0u) << "the counter sees the first frames' cache fills";
+    allocations.Reset();
     for (int i = 0; i < 30; ++i) renderer.Draw(ui, {270, 480});
-    const size_t during = gAllocations.load() - before;
-    EXPECT_EQ(during, 0u) << "allocations in 30 steady frames";
+    EXPECT_EQ(allocations.Count(), 0u) << "allocations in 30 steady frames";
     EXPECT_EQ(renderer.LastFrame().texts, 1u);
     EXPECT_EQ(renderer.LastFrame().images, 3u);
     renderer.Shutdown();

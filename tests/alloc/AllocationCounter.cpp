@@ -1,10 +1,10 @@
-#include "bench/support/AllocationCounter.h"
+#include "tests/alloc/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace orbix::bench {
+namespace orbix::testing {
 namespace {
 std::atomic<uint64_t> gAllocations{0};
 
@@ -24,10 +24,10 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 
 uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 
-}  // namespace orbix::bench
+}  // namespace orbix::testing
 
-using orbix::bench::Allocate;
-using orbix::bench::AllocateAligned;
+using orbix::testing::Allocate;
+using orbix::testing::AllocateAligned;
 
 void* operator new(std::size_t size) {
   if (void* p = Allocate(size)) return p;
