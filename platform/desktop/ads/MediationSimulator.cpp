@@ -9,6 +9,7 @@
 #include "ads/sdk/RuDuzAndroid.h"
 #include "ads/sdk/RuDuzCallbacks.h"
 #include "engine/core/Engine.h"
+#include "shell/platform/BuildSettings.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -107,7 +108,11 @@ NativeAnswer MediationSimulator::HandlePlugin(const NativeCall& call) {
     Later(_config.loadLatency, [this] { SendPlugin("OnSdkInitializedCallback"); });
     return std::nullopt;
   }
-  if (m == "shouldShowConsentDialog") return Bool(_config.askConsent && !_consent.has_value());
+  if (m == "shouldShowConsentDialog") {
+    // A tester on a desktop reaches the consent flow through the data folder's settings.
+    const bool ask = _config.askConsent || BuildSettings::Instance().GetBool("Ads.Simulator.AskConsent");
+    return Bool(ask && !_consent.has_value());
+  }
   if (m == "setHasUserConsent") {
     _consent = Arg(call, 0) == "true";
     return std::nullopt;

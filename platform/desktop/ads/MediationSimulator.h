@@ -46,7 +46,8 @@ struct MediationSimulatorConfig {
   int mediationCode = 0;  // the plugin's code: 1 Admob, anything else Max
   bool autoClose = false;
   // The player is where the ad network must ask for consent: the dialog is wanted until the
-  // game passes an answer (setHasUserConsent).
+  // game passes an answer (setHasUserConsent). The build setting "Ads.Simulator.AskConsent"
+  // turns it on too.
   bool askConsent = false;
   uint32_t seed = 1;
 };

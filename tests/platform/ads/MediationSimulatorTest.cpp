@@ -17,6 +17,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/UIManager.h"
 #include "platform/desktop/ads/SimulatedAdPanel.h"
+#include "shell/platform/BuildSettings.h"
 
 namespace orbix {
 namespace {
@@ -132,6 +133,12 @@ TEST_F(MediationSimulatorTest, ConsentDialogIsWantedOnlyWhereAskedAndUntilAnAnsw
   Plugin("setHasUserConsent", {"false"});
   EXPECT_EQ(Plugin("shouldShowConsentDialog"), "false") << "a refusal is an answer too";
   EXPECT_EQ(sim->Describe()["consent"], false);
+
+  sim.reset();  // one simulator at a time: the bridge target is its own
+  sim = std::make_unique<MediationSimulator>(*engine);
+  BuildSettings::Instance().LoadFromJson({{"Ads", {{"Simulator", {{"AskConsent", true}}}}}});
+  EXPECT_EQ(Plugin("shouldShowConsentDialog"), "true") << "the build setting asks too";
+  BuildSettings::Instance().LoadFromJson(nlohmann::json::object());
 }
 
 TEST_F(MediationSimulatorTest, SwitchingMediationStartsOverOnTheOtherNetwork) {
