@@ -37,7 +37,7 @@ void PlaceAtBottom(BtnCommon& button, float y) {
 void PanelPopGDPR::BuildTemplate(SceneObject& root) {
   orbix::PanelBase& base = PanelBase::Build(root);
   SceneObject& body = PanelPopBase::Build(base, kDialogSize).Owner();
-  TextBase& text = UIExtension::CreateTextBase(body, "TextContent", {780.0f, 560.0f});
+  TextBase& text = UIExtension::CreateDialogText(body, "TextContent", {780.0f, 560.0f});
   text.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 90.0f});
   PlaceAtBottom(BtnCommon::Build(body, "BtnMore", kButtonSize, BtnCommon::Color::Green), 214.0f);
   PlaceAtBottom(BtnCommon::Build(body, "BtnAccept", kButtonSize, BtnCommon::Color::Yellow), 50.0f);

@@ -27,9 +27,9 @@ constexpr const char* kBody = "PanelBase/ImgBaseUI/ImgPopBg";
 void PanelPopPersonalize::BuildTemplate(SceneObject& root) {
   orbix::PanelBase& base = PanelBase::Build(root);
   SceneObject& body = PanelPopBase::Build(base, kDialogSize).Owner();
-  UIExtension::SetAnchorsAndPosition(UIExtension::CreateTextBase(body, "TextContent", {780.0f, 420.0f}), {0.5f, 0.5f},
+  UIExtension::SetAnchorsAndPosition(UIExtension::CreateDialogText(body, "TextContent", {780.0f, 420.0f}), {0.5f, 0.5f},
                                      {0.0f, 150.0f});
-  UIExtension::SetAnchorsAndPosition(UIExtension::CreateTextBase(body, "TextAllow", {520.0f, 100.0f}), {0.5f, 0.5f},
+  UIExtension::SetAnchorsAndPosition(UIExtension::CreateDialogText(body, "TextAllow", {520.0f, 100.0f}), {0.5f, 0.5f},
                                      {-120.0f, -140.0f});
   UIExtension::SetAnchorsAndPosition(BtnSwitch::Build(body, "BtnAllow", {200.0f, 100.0f}), {0.5f, 0.5f},
                                      {260.0f, -140.0f});

@@ -49,11 +49,10 @@ constexpr float kPieceTilt = 12.0f;
 
 constexpr std::string_view kBody = "PanelBase/ImgBaseUI/ImgPopBg";
 
-// Labels sit on the white dialog: ink, not the buttons' white.
 TextBase& Label(SceneObject& parent, std::string name, glm::vec2 size, glm::vec2 at, int fontSize) {
-  TextBase& text = UIExtension::CreateLabel(parent, std::move(name), size, at, fontSize);
-  text.SetColor(TextBase::kInkColor);
-  return text;
+  TextBase& text = UIExtension::CreateDialogText(parent, std::move(name), size);
+  text.SetFontSize(fontSize);
+  return UIExtension::SetAnchoredPosition(text, at);
 }
 
 // A bar background with a filler that grows from its left edge.

@@ -33,7 +33,7 @@ std::string Upper(std::string text) {
 void PanelPopUpgrade::BuildTemplate(SceneObject& root) {
   orbix::PanelBase& base = PanelBase::Build(root);
   SceneObject& body = PanelPopBase::Build(base, kDialogSize).Owner();
-  TextBase& text = UIExtension::CreateTextBase(body, "TextContent", {780.0f, 480.0f});
+  TextBase& text = UIExtension::CreateDialogText(body, "TextContent", {780.0f, 480.0f});
   text.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 60.0f});
   BtnCommon& upgrade = BtnCommon::Build(body, "BtnUpgrade", {560.0f, 150.0f}, BtnCommon::Color::Green);
   RectTransform& rect = *upgrade.Owner().GetComponent<RectTransform>();

@@ -59,9 +59,8 @@ Image& Decor(SceneObject& parent, std::string name, std::string sprite, glm::vec
 
 // An amount label to the right of a reward image.
 void AmountText(Image& image, std::string name) {
-  TextBase& text = UIExtension::CreateTextBase(image.Owner(), std::move(name), {360.0f, 100.0f});
+  TextBase& text = UIExtension::CreateDialogText(image.Owner(), std::move(name), {360.0f, 100.0f});
   text.SetFontSize(60);
-  text.SetColor(TextBase::kInkColor);
   text.SetAlignment(TextAnchor::MiddleLeft);
   RectTransform& rect = *text.Owner().GetComponent<RectTransform>();
   rect.SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});

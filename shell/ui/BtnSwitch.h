@@ -1,10 +1,12 @@
 #pragma once
 // BtnSwitch: a two-image switch: ImgOn shows while on, ImgOff while off; a click flips it
-// and reports the new state through OnSwitchClick.
+// and reports the new state through OnSwitchClick. Each image is a whole switch picture,
+// a round track with its knob at that state's end, so showing one is all a state change does.
 //
 // Template (Build makes it; Awake binds the fields from these names):
 //   <name>      Button
-//     ImgOn, ImgOff
+//     ImgOn     green track, ImgKnob at the right
+//     ImgOff    grey track, ImgKnob at the left
 // Component; main thread only.
 
 #include <functional>

@@ -16,7 +16,7 @@ CellFeedback& CellFeedback::Build(SceneObject& parent, std::string name, glm::ve
   check.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
   check.SetPivot({0.0f, 0.5f});
   check.SetAnchoredPosition({0.0f, 0.0f});
-  TextBase& title = UIExtension::CreateTextBase(root, "TextTitle");
+  TextBase& title = UIExtension::CreateDialogText(root, "TextTitle");
   title.SetAlignment(TextAnchor::MiddleLeft);
   title.Owner().GetComponent<RectTransform>()->StretchToParent({size.y * 0.8f, 0.0f}, {0.0f, 0.0f});
   return root.AddComponent<CellFeedback>();

@@ -30,17 +30,18 @@ RectTransform& AnchorRight(SceneObject& node, float x) {
 
 }  // namespace
 
-CellSettingContent& CellSettingContent::Build(SceneObject& parent, std::string name, glm::vec2 size) {
+CellSettingContent& CellSettingContent::Build(SceneObject& parent, std::string name, glm::vec2 size,
+                                              std::string icon) {
   SceneObject& root = UIControls::CreateImage(parent, std::move(name), "cell_setting", size).Owner();
-  const float icon = size.y * 0.7f;
-  SceneObject& iconBg = UIControls::CreateImage(root, "IconBg", "icon_bg", {icon, icon}).Owner();
+  const float tile = size.y * 0.7f;
+  SceneObject& iconBg = UIControls::CreateImage(root, "IconBg", "icon_bg", {tile, tile}).Owner();
   AnchorLeft(iconBg, 30.0f);
-  UIControls::CreateImage(iconBg, "Icon", {}, {icon * 0.7f, icon * 0.7f}).SetRaycastTarget(false);
-  TextBase& title = UIExtension::CreateTextBase(root, "TextTitle", {size.x * 0.5f, size.y});
+  UIControls::CreateImage(iconBg, "Icon", std::move(icon), {tile * 0.7f, tile * 0.7f}).SetRaycastTarget(false);
+  TextBase& title = UIExtension::CreateDialogText(root, "TextTitle", {size.x * 0.5f, size.y});
   title.SetAlignment(TextAnchor::MiddleLeft);
-  AnchorLeft(title.Owner(), 60.0f + icon);
-  AnchorRight(UIControls::CreateButton(root, "Btn", "btn_arrow", {icon, icon}).Owner(), 30.0f);
-  AnchorRight(BtnSwitch::Build(root, "BtnSwitch", {icon * 2.0f, icon}).Owner(), 30.0f);
+  AnchorLeft(title.Owner(), 60.0f + tile);
+  AnchorRight(UIControls::CreateButton(root, "Btn", "btn_arrow", {tile, tile}).Owner(), 30.0f);
+  AnchorRight(BtnSwitch::Build(root, "BtnSwitch", {tile * 2.0f, tile}).Owner(), 30.0f);
   return root.AddComponent<CellSettingContent>();
 }
 

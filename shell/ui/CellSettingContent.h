@@ -27,7 +27,8 @@ class Text;
 
 class CellSettingContent : public Component {
  public:
-  static CellSettingContent& Build(SceneObject& parent, std::string name, glm::vec2 size);
+  // `icon` is the sprite drawn on the row's icon tile.
+  static CellSettingContent& Build(SceneObject& parent, std::string name, glm::vec2 size, std::string icon);
 
   // Replaces the switch's OnSwitchClick.
   void RegisterSwitchListener(std::function<void(bool on)> callfunc);

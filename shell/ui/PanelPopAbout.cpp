@@ -36,7 +36,7 @@ constexpr const char* kBody = "PanelBase/ImgBaseUI/ImgPopBg/";
 // A text that takes taps: the label itself stays transparent to the pointer, the button
 // under it catches them.
 TextBase& TextButton(SceneObject& parent, std::string name, glm::vec2 size, glm::vec2 at) {
-  TextBase& text = UIExtension::SetAnchoredPosition(UIExtension::CreateTextBase(parent, std::move(name), size), at);
+  TextBase& text = UIExtension::SetAnchoredPosition(UIExtension::CreateDialogText(parent, std::move(name), size), at);
   Image& hit = text.Owner().AddComponent<Image>();
   hit.SetColor({1.0f, 1.0f, 1.0f, 0.0f});
   text.Owner().AddComponent<Button>();

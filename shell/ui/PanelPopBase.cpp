@@ -26,10 +26,9 @@ PanelPopBase& PanelPopBase::Build(PanelBase& panelBase, glm::vec2 dialogSize, bo
   titleRect.SetPivot({0.5f, 1.0f});
   titleRect.SetSizeDelta({0.0f, kTitleHeight});
   titleRect.SetAnchoredPosition({0.0f, 0.0f});
-  TextBase& titleText = UIExtension::CreateTextBase(title, "TextTitle");
+  TextBase& titleText = UIExtension::CreateDialogText(title, "TextTitle");
   titleText.Owner().GetComponent<RectTransform>()->StretchToParent();
   titleText.SetFontSize(56);
-  titleText.SetColor(TextBase::kInkColor);
 
   Button& close = UIControls::CreateButton(body, "BtnClose", "btn_close", {kCloseSize, kCloseSize});
   RectTransform& closeRect = *close.Owner().GetComponent<RectTransform>();

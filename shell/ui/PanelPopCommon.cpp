@@ -39,7 +39,7 @@ void PanelPopCommon::BuildTemplate(SceneObject& root) {
   Image& picture = UIControls::CreateImage(body, "ImgContent", {}, {300.0f, 300.0f});
   picture.SetRaycastTarget(false);
   picture.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 180.0f});
-  TextBase& text = UIExtension::CreateTextBase(body, "TextContent", {780.0f, 320.0f});
+  TextBase& text = UIExtension::CreateDialogText(body, "TextContent", {780.0f, 320.0f});
   text.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 40.0f});
 
   SceneObject& group = UIControls::CreateNode(body, "LayoutBtnGroup", {840.0f, 2 * kButtonHeight + kButtonSpacing});

@@ -47,7 +47,7 @@ void PanelPopFeedback::BuildTemplate(SceneObject& root) {
   orbix::PanelBase& base = PanelBase::Build(root);
   SceneObject& body = PanelPopBase::Build(base, kDialogSize).Owner();
 
-  TextBase& message = UIExtension::CreateTextBase(body, "TextMessage", {780.0f, 80.0f});
+  TextBase& message = UIExtension::CreateDialogText(body, "TextMessage", {780.0f, 80.0f});
   Place(message.Owner(), {0.0f, 530.0f});
 
   SceneObject& rows = UIControls::CreateNode(body, "LayoutCellFeedback", {kRowSize.x, 4 * kRowSize.y + 30.0f});
@@ -61,7 +61,7 @@ void PanelPopFeedback::BuildTemplate(SceneObject& root) {
   ScrollRect& scroll = UIControls::CreateScrollView(body, "ScrollInputContent", {760.0f, 260.0f});
   Place(scroll.Owner(), {0.0f, -70.0f});
   if (RectTransform* content = scroll.Content()) {
-    TextBase& mirror = UIExtension::CreateTextBase(content->Owner(), "TextContentBg", {740.0f, 260.0f});
+    TextBase& mirror = UIExtension::CreateDialogText(content->Owner(), "TextContentBg", {740.0f, 260.0f});
     mirror.SetAlignment(TextAnchor::UpperLeft);
   }
   InputField& input = UIControls::CreateInputField(body, "InputContent", {760.0f, 260.0f});

@@ -27,9 +27,9 @@ constexpr const char* kBody = "PanelBase/ImgBaseUI/ImgPopBg/";
 void PanelPopNotification::BuildTemplate(SceneObject& root) {
   orbix::PanelBase& base = PanelBase::Build(root);
   SceneObject& body = PanelPopBase::Build(base, kDialogSize).Owner();
-  UIExtension::SetAnchoredPosition(UIExtension::CreateTextBase(body, "TextContent", {760.0f, 260.0f}), {0.0f, 140.0f});
+  UIExtension::SetAnchoredPosition(UIExtension::CreateDialogText(body, "TextContent", {760.0f, 260.0f}), {0.0f, 140.0f});
   TextBase& coin =
-      UIExtension::SetAnchoredPosition(UIExtension::CreateTextBase(body, "TextCoin", {400.0f, 100.0f}), {0.0f, -60.0f});
+      UIExtension::SetAnchoredPosition(UIExtension::CreateDialogText(body, "TextCoin", {400.0f, 100.0f}), {0.0f, -60.0f});
   coin.SetFontSize(64);
   UIExtension::SetAnchoredPosition(BtnCommon::Build(body, "BtnNotification", {560.0f, 140.0f}, BtnCommon::Color::Green),
                                    {0.0f, -280.0f});

@@ -36,8 +36,8 @@ constexpr const char* kBody = "PanelBase/ImgBaseUI/ImgPopBg/";
 void PanelPopRate::BuildTemplate(SceneObject& root) {
   orbix::PanelBase& base = PanelBase::Build(root);
   SceneObject& body = PanelPopBase::Build(base, kDialogSize).Owner();
-  UIExtension::SetAnchoredPosition(UIExtension::CreateTextBase(body, "TextTitle", {760.0f, 90.0f}), {0.0f, 230.0f});
-  UIExtension::SetAnchoredPosition(UIExtension::CreateTextBase(body, "TxtContent", {760.0f, 160.0f}), {0.0f, 110.0f});
+  UIExtension::SetAnchoredPosition(UIExtension::CreateDialogText(body, "TextTitle", {760.0f, 90.0f}), {0.0f, 230.0f});
+  UIExtension::SetAnchoredPosition(UIExtension::CreateDialogText(body, "TxtContent", {760.0f, 160.0f}), {0.0f, 110.0f});
   SceneObject& stars = UIControls::CreateNode(body, "LayoutStar", {5 * kStarSize.x + 4 * 20.0f, kStarSize.y});
   stars.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -60.0f});
   stars.AddComponent<HorizontalLayoutGroup>().SetSpacing(20.0f);

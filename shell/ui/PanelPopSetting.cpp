@@ -1,6 +1,7 @@
 #include "shell/ui/PanelPopSetting.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -41,16 +42,18 @@ void PanelPopSetting::BuildTemplate(SceneObject& root) {
   SceneObject& body = PanelPopBase::Build(base, kDialogSize).Owner();
   UIExtension::SetAnchoredPosition(UIControls::CreateButton(body, "ImgIcon", "icon_app", {180.0f, 180.0f}),
                                    {0.0f, 430.0f});
-  UIExtension::SetAnchoredPosition(UIExtension::CreateTextBase(body, "TextGame", {700.0f, 80.0f}), {0.0f, 300.0f});
+  UIExtension::SetAnchoredPosition(UIExtension::CreateDialogText(body, "TextGame", {700.0f, 80.0f}), {0.0f, 300.0f});
 
   SceneObject& holder = UIControls::CreateNode(body, "ImgElementHolder", {kCellSize.x, 5 * kCellSize.y + 4 * 12.0f});
-  holder.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -40.0f});
+  // Rows stack from the holder's top, which stays below the game name.
+  holder.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -100.0f});
   VerticalLayoutGroup& layout = holder.AddComponent<VerticalLayoutGroup>();
   layout.SetSpacing(12.0f);
-  for (const char* name : {"CellSound", "CellVibrate", "CellFeedback", "CellRateUs", "CellAbout"})
-    CellSettingContent::Build(holder, name, kCellSize);
+  for (auto [name, icon] : {std::pair{"CellSound", "icon_sound"}, {"CellVibrate", "icon_vibrate"},
+                            {"CellFeedback", "icon_feedback"}, {"CellRateUs", "icon_rate"}, {"CellAbout", "icon_info"}})
+    CellSettingContent::Build(holder, name, kCellSize, icon);
 
-  TextBase& version = UIExtension::CreateTextBase(body, "TextVersion", {400.0f, 60.0f});
+  TextBase& version = UIExtension::CreateDialogText(body, "TextVersion", {400.0f, 60.0f});
   version.SetFontSize(32);
   UIExtension::SetAnchoredPosition(version, {0.0f, -430.0f});
   UIExtension::SetAnchoredPosition(BtnCommon::Build(body, "BtnContinue", {520.0f, 140.0f}, BtnCommon::Color::Green),

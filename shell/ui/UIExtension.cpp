@@ -31,6 +31,12 @@ TextBase& UIExtension::CreateTextBase(SceneObject& parent, std::string name, glm
   return text;
 }
 
+TextBase& UIExtension::CreateDialogText(SceneObject& parent, std::string name, glm::vec2 size) {
+  TextBase& text = CreateTextBase(parent, std::move(name), size);
+  text.SetColor(TextBase::kInkColor);
+  return text;
+}
+
 TextBase& UIExtension::CreateLabel(SceneObject& parent, std::string name, glm::vec2 size, glm::vec2 at,
                                    int fontSize) {
   TextBase& text = CreateTextBase(parent, std::move(name), size);

@@ -47,6 +47,9 @@ class UIExtension {
 
   // A TextBase node centred in `parent`; like every label it takes no pointer hits.
   static TextBase& CreateTextBase(SceneObject& parent, std::string name, glm::vec2 size = glm::vec2(400.0f, 80.0f));
+  // CreateTextBase in TextBase::kInkColor, for every label that sits on a white dialog
+  // body or row; labels on coloured buttons keep the default white.
+  static TextBase& CreateDialogText(SceneObject& parent, std::string name, glm::vec2 size = glm::vec2(400.0f, 80.0f));
   // CreateTextBase with a font size, placed at `at` from its anchors.
   static TextBase& CreateLabel(SceneObject& parent, std::string name, glm::vec2 size, glm::vec2 at, int fontSize);
   // A sprite image placed at `at`; decoration only, so it takes no pointer hits.

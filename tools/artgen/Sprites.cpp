@@ -317,6 +317,20 @@ SpriteArt Pill(std::string name, int w, int h, Color fill, bool inset, bool glos
           }};
 }
 
+// A switch track: a full stadium whose borders take all but its two middle rows, so the
+// renderer stretches only its straight part and shrinks the round ends whole on any switch
+// up to its own height.
+SpriteArt SwitchTrack(std::string name, Color fill) {
+  constexpr int w = 200, h = 100, side = h / 2, cap = h / 2 - 1;
+  return {std::move(name), w, h, SpriteSlice{side, cap, side, cap}, [fill] {
+            Canvas c(w, h);
+            Sdf track = sdf::Box(c.Center(), c.Size() * 0.5f - glm::vec2(4.0f), float(h) * 0.5f - 4.0f);
+            c.Fill(track, LinearGradient({0.0f, 4.0f}, {0.0f, float(h) - 4.0f}, Darken(fill, 0.08f), fill));
+            c.Fill(sdf::Subtract(track, sdf::Translate(track, {0.0f, 5.0f})), kInk.WithAlpha(0.16f));
+            return c;
+          }};
+}
+
 SpriteArt LevelBadge(std::string name, Color base) {
   return {std::move(name), 160, 84, SpriteSlice{32, 34, 32, 40}, [base] {
             Canvas c(160, 84);
@@ -371,8 +385,8 @@ std::vector<SpriteArt> Sprites::Catalogue() {
   list.push_back(Pill("img_progress_bg", 120, 48, kInk.WithAlpha(0.22f), true, false));
   list.push_back(Pill("img_progress_filler", 120, 48, kGreen, false, true));
   list.push_back(Pill("switch_bg", 128, 72, H(0xD5DAEA), true, false));
-  list.push_back(Pill("switch_off", 128, 72, H(0xC8CEDF), true, false));
-  list.push_back(Pill("switch_on", 128, 72, kGreen, true, false));
+  list.push_back(SwitchTrack("switch_off", H(0xC3C9D9)));
+  list.push_back(SwitchTrack("switch_on", kGreen));
   list.push_back(LevelBadge("bg_game_easy", kGreen));
   list.push_back(LevelBadge("bg_game_normal", kBlue));
   list.push_back(LevelBadge("bg_game_hard", kRed));
