@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr Color H(uint32_t rgb, float a = 1.0f) { return Color::Hex(rgb, a); }
-constexpr Color kYellow = H(0xFFC23D), kGreen = H(0x4CD08A), kBlue = H(0x4FA8F5), kRed = H(0xFF6B6B),
+constexpr Color kYellow = H(0xFFC23D), kGreen = H(0x2FB46E), kBlue = H(0x4FA8F5), kRed = H(0xFF6B6B),
                 kPink = H(0xFF6F91), kPurple = H(0x8E6CEF), kTeal = H(0x20C4C4), kOrange = H(0xFF9F43),
                 kGray = H(0xB4BCD3), kGold = H(0xFFC93C), kSlate = H(0x6C7A9C);
 
