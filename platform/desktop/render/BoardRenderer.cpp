@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -276,6 +279,14 @@ RgbaImage ArrowTile(std::string_view name) {
   return image;
 }
 
+// "art/<folder>/<name>.png" in `buffer`, or empty when it does not fit. A stack buffer: the
+// texture cache looks names up as views, so a steady frame builds no string.
+std::string_view ArtPath(std::span<char> buffer, const char* folder, std::string_view name) {
+  const int length = std::snprintf(buffer.data(), buffer.size(), "art/%s/%.*s.png", folder, int(name.size()), name.data());
+  if (length <= 0 || size_t(length) >= buffer.size()) return {};
+  return {buffer.data(), size_t(length)};
+}
+
 }  // namespace
 
 // [SECTION] Set-up
@@ -389,10 +400,10 @@ void BoardRenderer::RefreshBackgroundName() {
 
 const GlTexture* BoardRenderer::BackgroundPlateFor(glm::ivec2 viewport) {
   if (_plate.Valid() && _plateSize == viewport && _plateName == _backgroundName) return &_plate;
-  char path[256];
-  const int length = std::snprintf(path, sizeof(path), "art/backgrounds/%s.png", _backgroundName.c_str());
+  char buffer[256];
+  const std::string_view path = ArtPath(buffer, "backgrounds", _backgroundName);
   std::optional<RgbaImage> picture;
-  if (length > 0 && size_t(length) < sizeof(path)) {
+  if (!path.empty()) {
     if (std::optional<std::vector<uint8_t>> bytes = _resources->LoadBytes(path)) picture = RgbaImage::Decode(*bytes);
   }
   if (!picture && _plateName != _backgroundName)
@@ -480,11 +491,9 @@ const GlTexture* BoardRenderer::SpriteTexture(std::string_view name) { return Fi
 
 const GlTexture* BoardRenderer::FileTexture(const char* folder, std::string_view name) {
   if (name.empty()) return nullptr;
-  // A stack buffer: the cache looks names up as views, so a steady frame builds no string.
-  char path[256];
-  const int length = std::snprintf(path, sizeof(path), "art/%s/%.*s.png", folder, int(name.size()), name.data());
-  if (length <= 0 || size_t(length) >= sizeof(path)) return nullptr;
-  const std::string_view key(path, size_t(length));
+  char buffer[256];
+  const std::string_view key = ArtPath(buffer, folder, name);
+  if (key.empty()) return nullptr;
   const TextureCache::Entry* entry = _textures->Find(key);
   if (!entry) entry = &_textures->Get(key);
   return entry->fallback ? nullptr : &entry->texture;
