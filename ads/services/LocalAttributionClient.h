@@ -2,8 +2,9 @@
 // LocalAttributionClient: the desktop stand-in of the attribution service. Tracked events
 // and ad revenue records go to services.db (ServicesDatabase) with their token, callback
 // parameters, revenue and currency; the advertising id and the device id (adid) are random
-// ids kept in the same database, the adid from Start on (a configured result's adid wins). There is no install to attribute on a desktop: an attribution result is
-// delivered only when one is configured ("Services.Attribution", an object of the result's
+// ids kept in the same database, the adid from Start on (a configured result's adid wins).
+// There is no install to attribute on a desktop: an attribution result is delivered only
+// when one is configured ("Services.Attribution", an object of the result's
 // fields), once per data folder, in the frame after Start (through Loom).
 // Main thread only.
 

@@ -103,8 +103,7 @@ void PanelPopTheme::BuildTemplate(SceneObject& root) {
   BtnCommon& buy = BtnCommon::Build(bottom, "BtnBuy", {440.0f, 150.0f}, BtnCommon::Color::Yellow, BtnCommon::Type::Both);
   buy.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({-250.0f, 0.0f});
   // The button's built-in icon is the video one; buying is paid in coins.
-  if (SceneObject* icon = buy.Owner().Find("ImgBtnAnimation/RTContentBg/ImgIcon"))
-    if (auto* image = icon->GetComponent<Image>()) image->SetSprite("icon_coin");
+  if (buy.ImgIcon) buy.ImgIcon->SetSprite("icon_coin");
   BtnCommon& video = BtnCommon::Build(bottom, "BtnVideo", {440.0f, 150.0f}, BtnCommon::Color::Green, BtnCommon::Type::Both);
   video.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({250.0f, 0.0f});
 }
