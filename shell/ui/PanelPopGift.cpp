@@ -36,6 +36,7 @@
 #include "progression/text/LanguageService.h"
 #include "shell/platform/VantLog.h"
 #include "shell/ui/BtnCommon.h"
+#include "shell/ui/GiftPanelLayout.h"
 #include "shell/ui/PanelBase.h"
 #include "shell/ui/PanelPopBase.h"
 #include "shell/ui/TextBase.h"
@@ -86,11 +87,7 @@ GiftType PanelPopGift::FirstWinGift(int skinId) { return skinId < 0 ? GiftType::
 // [SECTION] Template
 
 void PanelPopGift::BuildTemplate(SceneObject& root) {
-  for (const char* name : {"fireworkleft", "fireworkright"}) {
-    Image& effect = UIControls::CreateImage(root, name, "efx_colegamefirework", {500.0f, 500.0f});
-    effect.SetRaycastTarget(false);
-    effect.Owner().SetActive(false);
-  }
+  GiftPanelLayout::Fireworks(root, {"fireworkleft", "fireworkright"});
   orbix::PanelBase& base = PanelBase::Build(root);
   orbix::PanelPopBase& pop = PanelPopBase::Build(base, kDialogSize);
   SceneObject& body = pop.Owner();
@@ -112,20 +109,9 @@ void PanelPopGift::BuildTemplate(SceneObject& root) {
   UIExtension::CreateLabel(rocket.Owner(), "TextRocket", {300.0f, 90.0f}, {0.0f, -190.0f}, 56);
   Image& coin = UIExtension::CreatePicture(content, "ImgCoin", "icon_coin", {300.0f, 300.0f}, {0.0f, 0.0f});
   UIExtension::CreateLabel(coin.Owner(), "TextCoin", {300.0f, 90.0f}, {0.0f, -190.0f}, 56);
-  SceneObject& skin = UIControls::CreateNode(content, "SkinContent", {500.0f, 500.0f});
-  UIExtension::CreatePicture(skin, "ImgSkinPreview", "", {400.0f, 400.0f}, {0.0f, 0.0f});
-  UIExtension::CreatePicture(skin, "imgSkinBg", "img_skin_bg", {500.0f, 500.0f}, {0.0f, 0.0f});
-  UIExtension::CreatePicture(content, "ImgSkin", "", {400.0f, 400.0f}, {0.0f, 0.0f});
+  GiftPanelLayout::SkinReveal(content);
   UIExtension::CreateLabel(content, "ContentTitle", {700.0f, 90.0f}, {0.0f, 280.0f}, 52);
-  BtnCommon& reward = BtnCommon::Build(body, "BtnReward", {620.0f, 150.0f}, BtnCommon::Color::Green, BtnCommon::Type::Both);
-  reward.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -330.0f});
-  SceneObject& group = UIControls::CreateNode(body, "ContinueGroup", {420.0f, 100.0f});
-  group.AddComponent<CanvasGroup>();
-  group.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -500.0f});
-  Button& next = UIControls::CreateButton(group, "TextContinue", "", {420.0f, 100.0f});
-  UIExtension::CreateLabel(next.Owner(), "Label", {400.0f, 90.0f}, {0.0f, 0.0f}, 48);
-  BtnCommon& tryNow = BtnCommon::Build(body, "BtnTryNow", {520.0f, 140.0f});
-  tryNow.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -330.0f});
+  GiftPanelLayout::AnswerButtons(body, "TextContinue", "Label");
   UIExtension::CreatePicture(root, "UIRocket", "icon_rocket", {160.0f, 160.0f}, {0.0f, 0.0f});
 }
 

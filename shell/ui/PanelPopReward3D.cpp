@@ -37,6 +37,7 @@
 #include "progression/text/LanguageService.h"
 #include "shell/platform/VantLog.h"
 #include "shell/ui/BtnCommon.h"
+#include "shell/ui/GiftPanelLayout.h"
 #include "shell/ui/PanelBase.h"
 #include "shell/ui/PanelPopBase.h"
 #include "shell/ui/TextBase.h"
@@ -77,11 +78,7 @@ int PanelPopReward3D::RewardValue(GiftType giftType) {
 // [SECTION] Template
 
 void PanelPopReward3D::BuildTemplate(SceneObject& root) {
-  for (const char* name : {"FireWorkLeft", "FireWorkRight"}) {
-    Image& effect = UIControls::CreateImage(root, name, "efx_colegamefirework", {500.0f, 500.0f});
-    effect.SetRaycastTarget(false);
-    effect.Owner().SetActive(false);
-  }
+  GiftPanelLayout::Fireworks(root, {"FireWorkLeft", "FireWorkRight"});
   orbix::PanelBase& base = PanelBase::Build(root);
   orbix::PanelPopBase& pop = PanelPopBase::Build(base, kDialogSize);
   SceneObject& body = pop.Owner();
@@ -89,19 +86,8 @@ void PanelPopReward3D::BuildTemplate(SceneObject& root) {
   SceneObject& content = UIControls::CreateNode(body, "ContentHolder", {860.0f, 700.0f});
   content.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 200.0f});
   UIExtension::CreateLabel(content, "TextItemCount", {400.0f, 100.0f}, {0.0f, -300.0f}, 64);
-  SceneObject& skin = UIControls::CreateNode(content, "SkinContent", {500.0f, 500.0f});
-  UIExtension::CreatePicture(skin, "ImgSkinPreview", "", {400.0f, 400.0f}, {0.0f, 0.0f});
-  UIExtension::CreatePicture(skin, "imgSkinBg", "img_skin_bg", {500.0f, 500.0f}, {0.0f, 0.0f});
-  UIExtension::CreatePicture(content, "ImgSkin", "", {400.0f, 400.0f}, {0.0f, 0.0f});
-  BtnCommon& reward = BtnCommon::Build(body, "BtnReward", {620.0f, 150.0f}, BtnCommon::Color::Green, BtnCommon::Type::Both);
-  reward.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -330.0f});
-  SceneObject& group = UIControls::CreateNode(body, "ContinueGroup", {420.0f, 100.0f});
-  group.AddComponent<CanvasGroup>();
-  group.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -500.0f});
-  Button& next = UIControls::CreateButton(group, "ContinueBtnText", "", {420.0f, 100.0f});
-  UIExtension::CreateLabel(next.Owner(), "TextContinue", {400.0f, 90.0f}, {0.0f, 0.0f}, 48);
-  BtnCommon& tryNow = BtnCommon::Build(body, "BtnTryNow", {520.0f, 140.0f});
-  tryNow.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -330.0f});
+  GiftPanelLayout::SkinReveal(content);
+  GiftPanelLayout::AnswerButtons(body, "ContinueBtnText", "TextContinue");
 
   UIExtension::CreatePicture(root, "ImgRocketBg", "icon_rocket_bg", {200.0f, 200.0f}, {0.0f, 0.0f});
 }

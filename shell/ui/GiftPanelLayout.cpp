@@ -1,0 +1,40 @@
+#include "shell/ui/GiftPanelLayout.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIControls.h"
+#include "shell/ui/BtnCommon.h"
+#include "shell/ui/UIExtension.h"
+
+namespace orbix {
+
+void GiftPanelLayout::Fireworks(SceneObject& root, std::array<const char*, 2> names) {
+  for (const char* name : names) {
+    Image& effect = UIControls::CreateImage(root, name, "efx_colegamefirework", {500.0f, 500.0f});
+    effect.SetRaycastTarget(false);
+    effect.Owner().SetActive(false);
+  }
+}
+
+void GiftPanelLayout::SkinReveal(SceneObject& content) {
+  SceneObject& skin = UIControls::CreateNode(content, "SkinContent", {500.0f, 500.0f});
+  UIExtension::CreatePicture(skin, "ImgSkinPreview", "", {400.0f, 400.0f}, {0.0f, 0.0f});
+  UIExtension::CreatePicture(skin, "imgSkinBg", "img_skin_bg", {500.0f, 500.0f}, {0.0f, 0.0f});
+  UIExtension::CreatePicture(content, "ImgSkin", "", {400.0f, 400.0f}, {0.0f, 0.0f});
+}
+
+void GiftPanelLayout::AnswerButtons(SceneObject& body, const char* continueButton, const char* continueLabel) {
+  BtnCommon& reward = BtnCommon::Build(body, "BtnReward", {620.0f, 150.0f}, BtnCommon::Color::Green, BtnCommon::Type::Both);
+  reward.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -330.0f});
+  SceneObject& group = UIControls::CreateNode(body, "ContinueGroup", {420.0f, 100.0f});
+  group.AddComponent<CanvasGroup>();
+  group.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -500.0f});
+  Button& next = UIControls::CreateButton(group, continueButton, "", {420.0f, 100.0f});
+  UIExtension::CreateLabel(next.Owner(), continueLabel, {400.0f, 90.0f}, {0.0f, 0.0f}, 48);
+  BtnCommon& tryNow = BtnCommon::Build(body, "BtnTryNow", {520.0f, 140.0f});
+  tryNow.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -330.0f});
+}
+
+}  // namespace orbix
