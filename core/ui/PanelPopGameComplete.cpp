@@ -114,11 +114,7 @@ void ShowSnapshot(Image* image, const std::string& sprite) {
 // [SECTION] Template
 
 void PanelPopGameComplete::BuildTemplate(SceneObject& root) {
-  for (const char* name : {"efx_colegamefireworkLeft", "efx_colegamefireworkRight"}) {
-    SceneObject& effect = UIControls::CreateImage(root, name, "efx_colegamefirework", {500.0f, 500.0f}).Owner();
-    effect.GetComponent<Image>()->SetRaycastTarget(false);
-    effect.SetActive(false);
-  }
+  UIExtension::CreateFireworks(root, {"efx_colegamefireworkLeft", "efx_colegamefireworkRight"});
   orbix::PanelBase& base = PanelBase::Build(root);
   orbix::PanelPopBase& pop = PanelPopBase::Build(base, kDialogSize, /*playSound=*/false);
   SceneObject& body = pop.Owner();

@@ -10,14 +10,6 @@
 
 namespace orbix {
 
-void GiftPanelLayout::Fireworks(SceneObject& root, std::array<const char*, 2> names) {
-  for (const char* name : names) {
-    Image& effect = UIControls::CreateImage(root, name, "efx_colegamefirework", {500.0f, 500.0f});
-    effect.SetRaycastTarget(false);
-    effect.Owner().SetActive(false);
-  }
-}
-
 void GiftPanelLayout::SkinReveal(SceneObject& content) {
   SceneObject& skin = UIControls::CreateNode(content, "SkinContent", {500.0f, 500.0f});
   UIExtension::CreatePicture(skin, "ImgSkinPreview", "", {400.0f, 400.0f}, {0.0f, 0.0f});

@@ -3,16 +3,12 @@
 // PanelPopReward3D) share, so the skin reveal and the answer buttons sit alike in both.
 // Names that differ between the two templates are passed in.
 
-#include <array>
-
 #include "engine/scene/SceneObject.h"
 
 namespace orbix {
 
 namespace GiftPanelLayout {
 
-// Two firework images under the panel root (left, right), hidden until the panel plays them.
-void Fireworks(SceneObject& root, std::array<const char*, 2> names);
 // Under `content`: SkinContent (ImgSkinPreview over imgSkinBg) and ImgSkin.
 void SkinReveal(SceneObject& content);
 // Under the dialog body: BtnReward (rewarded video), BtnTryNow at the same place, and

@@ -87,7 +87,7 @@ GiftType PanelPopGift::FirstWinGift(int skinId) { return skinId < 0 ? GiftType::
 // [SECTION] Template
 
 void PanelPopGift::BuildTemplate(SceneObject& root) {
-  GiftPanelLayout::Fireworks(root, {"fireworkleft", "fireworkright"});
+  UIExtension::CreateFireworks(root, {"fireworkleft", "fireworkright"});
   orbix::PanelBase& base = PanelBase::Build(root);
   orbix::PanelPopBase& pop = PanelPopBase::Build(base, kDialogSize);
   SceneObject& body = pop.Owner();

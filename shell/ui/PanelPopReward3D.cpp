@@ -78,7 +78,7 @@ int PanelPopReward3D::RewardValue(GiftType giftType) {
 // [SECTION] Template
 
 void PanelPopReward3D::BuildTemplate(SceneObject& root) {
-  GiftPanelLayout::Fireworks(root, {"FireWorkLeft", "FireWorkRight"});
+  UIExtension::CreateFireworks(root, {"FireWorkLeft", "FireWorkRight"});
   orbix::PanelBase& base = PanelBase::Build(root);
   orbix::PanelPopBase& pop = PanelPopBase::Build(base, kDialogSize);
   SceneObject& body = pop.Owner();

@@ -37,6 +37,14 @@ TextBase& UIExtension::CreateDialogText(SceneObject& parent, std::string name, g
   return text;
 }
 
+void UIExtension::CreateFireworks(SceneObject& root, std::array<const char*, 2> names) {
+  for (const char* name : names) {
+    Image& effect = UIControls::CreateImage(root, name, "efx_colegamefirework", {500.0f, 500.0f});
+    effect.SetRaycastTarget(false);
+    effect.Owner().SetActive(false);
+  }
+}
+
 TextBase& UIExtension::CreateLabel(SceneObject& parent, std::string name, glm::vec2 size, glm::vec2 at,
                                    int fontSize) {
   TextBase& text = CreateTextBase(parent, std::move(name), size);

@@ -6,6 +6,7 @@
 // nodes by name and then adds the widget, whose Awake binds its element fields from those
 // names with BindElement (a field already set by code is kept). Main thread only.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ class UIExtension {
   // A sprite image placed at `at`; decoration only, so it takes no pointer hits.
   static Image& CreatePicture(SceneObject& parent, std::string name, std::string sprite, glm::vec2 size,
                               glm::vec2 at);
+  // The celebration dialogs' pair of firework images (left, right) under the panel root,
+  // hidden until the panel plays them.
+  static void CreateFireworks(SceneObject& root, std::array<const char*, 2> names);
   // Shows or hides the node of a component; a null component does nothing.
   static void SetActive(const Component* element, bool active);
   // Shows or hides a node; a null node does nothing.
