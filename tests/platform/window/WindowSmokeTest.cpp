@@ -74,7 +74,11 @@ class Child {
     posix_spawn_file_actions_destroy(&actions);
   }
   ~Child() {
-    if (Running()) {
+    if (!Running()) return;
+    // A terminate first: Xvfb removes its lock file and socket only then, and a killed one
+    // leaves its display number taken for every later run.
+    ::kill(_pid, SIGTERM);
+    if (!Wait(3s)) {
       ::kill(_pid, SIGKILL);
       Wait(5s);
     }
